@@ -8,6 +8,7 @@
 
 #include "Theme/BusEdits.h"
 #include "Theme/KeyText.h"
+#include "Theme/PressWatch.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -36,7 +37,7 @@ DayPicker::DayPicker(QWidget* parent)
     , m_brought(this, lineEdit(), m_refusal, m_typing, m_holding)
     , m_calendar(this, m_holding)
 {
-    Refusals::watchPresses();
+    PressWatch::watch();
     BusEdits::judgeEdits(this);
     // Left (another control of the window, or the field gone from the screen while its window was
     // behind): what the field holds is reported.

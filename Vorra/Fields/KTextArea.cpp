@@ -4,6 +4,7 @@
 #include "TypedText.h"
 
 #include "Theme/KeyText.h"
+#include "Theme/PressWatch.h"
 #include "Theme/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -116,7 +117,7 @@ KTextArea::KTextArea(const QString& placeholder, int height, QWidget* parent)
         if (!editing)
             commit();
     });
-    Refusals::watchPresses();
+    PressWatch::watch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -8,6 +8,7 @@
 
 #include "Theme/KeyText.h"
 #include "Theme/Press.h"
+#include "Theme/PressWatch.h"
 #include "Theme/Refusals.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ TextBox::TextBox(QWidget* parent)
     // and when it is stopped the keyboard comes straight back.
     m_span->setHeldThroughClick([this] { return Refusals::refuses(this); });
     // A press of the pointer that acts commits the box, as Return does.
-    Refusals::watchPresses();
+    PressWatch::watch();
     connect(m_span, &EditingSpan::editingChanged, this, [this](bool editing) {
         if (!editing) {
             m_clicks.left();

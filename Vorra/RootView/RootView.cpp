@@ -16,14 +16,17 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
 #include "Theme/Press.h"
+#include "Theme/PressWatch.h"
 #include "Theme/RowFocus.h"
 #include "Theme/Theme.h"
 #include "Views/DraggedFiles.h"
 #include "Views/ScreenView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,7 +67,7 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new DragGuard(this);
     new ContextMenuKey(this);
     // Which press acts, from the start: a key's burst begins before the first window it opens.
-    Press::watch();
+    PressWatch::watch();
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
@@ -115,6 +118,22 @@ void RootView::keyboardToScreen()
     // (the screen's shortcut pressed in it) takes no focus event to start it afresh.
     RowFocus::toRowOf(target);
     target->setFocus(Qt::TabFocusReason);
+}
+
+bool RootView::event(QEvent* event)
+{
+    if (event->type() != Press::Refused::eventType())
+        return Surface::event(event);
+    const auto* refused = static_cast<const Press::Refused*>(event);
+    const QString key = QKeySequence(refused->key()).toString(QKeySequence::NativeText);
+    QApplication::beep();
+    // After what the first press of the burst did, whose message stays to be read.
+    Toast::of(m_model).showInTurn(refused->beganBefore()
+            ? u"That %1 was still the one pressed in the window that just closed, so it did nothing."_s.arg(key)
+            : u"That %1 came straight after the one before, so it did nothing."_s.arg(key),
+        u"minus.circle"_s);
+    event->accept();
+    return true;
 }
 
 void RootView::resizeEvent(QResizeEvent* event)

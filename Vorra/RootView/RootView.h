@@ -16,7 +16,8 @@ class ToastOverlay;
 // current screen; over everything the toast and, while files are dragged over the window, the
 // drop veil. It is the window's drop target (statements to the bank import, other files to the
 // receipt intake) and hosts the model's sheet. It is never smaller than 1020 × 660. Its screens and
-// sheets are made by the view factory it is given.
+// sheets are made by the view factory it is given. A press key of a burst that lands in it and
+// presses nothing (Press::Refused) is met with a beep, and the toast says why in its turn.
 class RootView : public Surface {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     const ViewFactory& views() const { return *m_views; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -4,6 +4,8 @@
 #include "ViewFactory.h"
 
 #include "AppModel/ScreenState.h"
+#include "AppModel/Toast.h"
+#include "Theme/KeyHold.h"
 #include "Views/ScreenView.h"
 
 #include <QApplication>
@@ -65,7 +67,20 @@ void SheetHost::sheetChanged()
         if (ScreenState::of(m_model).sheet() && ScreenState::of(m_model).sheet()->id() == id)
             ScreenState::of(m_model).setSheet(std::nullopt);
     });
-    dialog->open();
+    KeyHold::until(dialog, [host = QPointer(this), title = SheetKinds::title(sheet->kind)](const QString& typed) {
+        if (host)
+            Toast::of(host->m_model)
+                .show(typed + u" typed as "_s + title + u" opened did nothing: the sheet never had the keyboard."_s,
+                    u"exclamationmark.triangle"_s);
+    });
+    if (!m_showing) {
+        dialog->open();
+        return;
+    }
+    m_showing([host = QPointer(this), shown = QPointer(dialog)] {
+        if (host && shown && shown == host->m_dialog)
+            shown->open();
+    });
 }
 
 void SheetHost::giveKeyboardBack(const QDialog* sheet)

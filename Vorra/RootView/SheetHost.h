@@ -25,6 +25,10 @@ class ViewFactory;
 // shows the note in place of the invoice), to the record the sheet acted on or made, as `toRecord`
 // puts it there at once on what the screen shows (its list, on the record's row): never to the
 // window's first stop, the rail, nor anywhere on the way.
+//
+// The keys typed from the press that opened a sheet until the sheet holds the keyboard are the
+// sheet's (KeyHold); when they cannot reach it, the window's message says what was typed and that
+// it did nothing.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +37,10 @@ public:
 
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
+
+    // For tests, standing in for a slow desktop: how a sheet's showing is put off. Given the showing,
+    // it runs it when it likes (or never); by default the sheet shows at once.
+    void setShowing(std::function<void(std::function<void()> show)> showing) { m_showing = std::move(showing); }
 
 private:
     void sheetChanged();
@@ -49,4 +57,5 @@ private:
     QString m_shownID;
     // What had the keyboard in the window as the dialog opened; none when nothing of it had it.
     std::optional<QPointer<QWidget>> m_keyboardWas;
+    std::function<void(std::function<void()>)> m_showing;
 };

@@ -114,7 +114,7 @@ void CreditNoteSheet::showInputs()
     m_amountRow->setVisible(!m_full);
     m_errorLine->setTextIfChanged(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());
-    primaryButton()->setEnabled(m_full || m_amount > 0);
+    setPrimaryEnabled(m_full || m_amount > 0, u"Draft Credit Note needs an amount."_s);
 }
 
 void CreditNoteSheet::draft()

@@ -126,7 +126,7 @@ void OnboardingSheet::showAnswers()
     m_gstinRow->setVisible(m_answers.india && m_answers.registered);
     m_currencyRow->setVisible(!m_answers.india);
     m_taxNameRow->setVisible(!m_answers.india);
-    primaryButton()->setEnabled(m_answers.canStart());
+    setPrimaryEnabled(m_answers.canStart(), u"Start needs the business’s name."_s);
 }
 
 void OnboardingSheet::start()

@@ -152,7 +152,7 @@ void PaymentSheet::showInputs()
 
     m_errorLine->setTextIfChanged(m_error.value_or(QString()));
     m_errorLine->setVisible(m_error.has_value());
-    primaryButton()->setEnabled(settled > 0);
+    setPrimaryEnabled(settled > 0, u"Record needs an amount received."_s);
 }
 
 void PaymentSheet::setAmount(qint64 amount)

@@ -49,7 +49,7 @@ void RebillSheet::refresh()
 
     const QList<Expense> expenses = unbilledExpenses(lib, m_clientID);
     rebuildRows(expenses);
-    primaryButton()->setEnabled(!pickedInOrder().isEmpty());
+    showPicked();
 }
 
 void RebillSheet::rebuildRows(const QList<Expense>& expenses)
@@ -82,7 +82,7 @@ QWidget* RebillSheet::makeRow(const Expense& expense)
             m_picked.insert(id);
         else
             m_picked.remove(id);
-        primaryButton()->setEnabled(!pickedInOrder().isEmpty());
+        showPicked();
     });
     line->addWidget(box, 1);
     line->addWidget(
@@ -98,6 +98,11 @@ QList<QUuid> RebillSheet::pickedInOrder() const
             picked.append(id);
     }
     return picked;
+}
+
+void RebillSheet::showPicked()
+{
+    setPrimaryEnabled(!pickedInOrder().isEmpty(), u"Add to Invoice needs an expense ticked."_s);
 }
 
 void RebillSheet::add()

@@ -29,6 +29,8 @@ private:
     QWidget* makeRow(const Expense& expense);
     // The ticked expenses still listed, in list order.
     QList<QUuid> pickedInOrder() const;
+    // «Add to Invoice» acts while an expense is ticked.
+    void showPicked();
     void add();
 
     QUuid m_clientID;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QTimer>
@@ -99,15 +100,45 @@ QHBoxLayout* SheetDialog::buttonRow(std::initializer_list<QWidget*> buttons)
     return row;
 }
 
+void SheetDialog::setPrimaryEnabled(bool enabled, const QString& whyNot)
+{
+    m_primaryOff = enabled ? QString() : whyNot;
+    m_primary->setEnabled(enabled);
+}
+
+QString SheetDialog::whyReturnDoesNothing() const
+{
+    return m_primary && m_primary->isVisible() && !m_primary->isEnabled() ? m_primaryOff : QString();
+}
+
+void SheetDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (const QString why = whyReturnDoesNothing(); Press::isDefaultKey(event) && !why.isEmpty()) {
+        sayKey(u"That %1 did nothing: %2"_s.arg(QKeySequence(event->key()).toString(QKeySequence::NativeText), why));
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void SheetDialog::keyRefused(const Press::Refused& refused)
+{
+    const QString key = QKeySequence(refused.key()).toString(QKeySequence::NativeText);
+    // The first of the burst pressed nothing here either, for the same reason.
+    const QString why = Press::isReturnKey(refused.key()) ? whyReturnDoesNothing() : QString();
+    if (!refused.beganBefore() && !why.isEmpty())
+        sayKey(u"That %1 did nothing: %2"_s.arg(key, why));
+    else if (refused.beganBefore())
+        sayKey(u"That %1 was still the one pressed before the sheet opened, so it did nothing."_s.arg(key));
+    else
+        sayKey(u"That %1 came straight after the one before, so it did nothing."_s.arg(key));
+}
+
+void SheetDialog::sayKey(const QString& said)
 {
     QApplication::beep();
     if (!m_keyNote)
         return;
-    const QString key = QKeySequence(refused.key()).toString(QKeySequence::NativeText);
-    const QString said = refused.beganBefore()
-        ? u"That %1 was still the one pressed before the sheet opened, so it did nothing."_s.arg(key)
-        : u"That %1 came straight after the one before, so it did nothing."_s.arg(key);
     m_keyNote->setTextIfChanged(said);
     // The note takes the room of the flexible space before the buttons.
     m_keyNoteRow->setStretch(m_keyNoteRow->indexOf(m_keyNote) + 1, 0);
@@ -135,6 +166,7 @@ bool SheetDialog::event(QEvent* event)
 {
     if (event->type() == Press::Refused::eventType()) {
         keyRefused(*static_cast<const Press::Refused*>(event));
+        event->accept();
         return true;
     }
     const bool handled = QDialog::event(event);

@@ -18,13 +18,18 @@ bool within(quint64 earlier, quint64 later, int ms)
     return apart >= 0 && apart <= ms;
 }
 
-// How soon after its last press or release the same key pressed again belongs to the burst: a press
-// key sooner than a person's deliberate pace; any other, only as a bounce or a late repeat does. Two
-// repeat intervals, as a repeat that comes a beat late, or from a keyboard that repeats slower than
-// the desktop says, is still one.
+// How soon after a bounce, or a late repeat, comes: two repeat intervals, as a repeat that comes a beat
+// late, or from a keyboard that repeats slower than the desktop says, is still one.
+int bounceGap()
+{
+    return 2 * KeyBursts::repeatInterval();
+}
+
+// How soon after its last press the same key pressed again belongs to the burst: a press key sooner
+// than a person's deliberate pace; any other, only as a bounce or a late repeat does.
 int burstGap(int key)
 {
-    return Press::isPressKey(key) ? KeyBursts::kBurstMs : 2 * KeyBursts::repeatInterval();
+    return Press::isPressKey(key) ? KeyBursts::kBurstMs : bounceGap();
 }
 
 } // namespace
@@ -84,24 +89,25 @@ KeyBursts::Verdict KeyBursts::press(const Stroke& stroke)
             return Verdict::refused;
         if (key != m_burst.key)
             return stroke.acts ? Verdict::refused : Verdict::passes;
-        m_burst.touchedAt = stroke.at;
+        m_burst.pressedAt = stroke.at;
         return passesInBurst(stroke) && !stroke.acts ? Verdict::passes : Verdict::refused;
     }
     m_refused.remove(key);
-    // Measured from the key's last release. A key not seen let go since its last press may be held:
-    // its release, or a repeat's, may have gone to a window that the sheet or chooser the press
-    // opened blocks, where no key reaches the program. It is the hold's for as long as a desktop
-    // waits before it repeats a key, and no longer, so that a press after a release never seen is a
-    // press again.
+    // Measured from the key's last press, however long it was held, and a bounce's time from its
+    // release. A key not seen let go since its last press may be held: its release, or a repeat's, may
+    // have gone to a window that a question or chooser the press opened blocks, where no key reaches the
+    // program. It is the hold's for as long as a desktop waits before it repeats a key, and no longer,
+    // so that a press after a release never seen is a press again.
     const int gap = m_burst.down ? std::max(kHeldMs, burstGap(key)) : burstGap(key);
-    if (key != m_burst.key || !within(m_burst.touchedAt, stroke.at, gap)) {
+    const bool bounced = !m_burst.down && m_burst.letGoAt != 0 && within(m_burst.letGoAt, stroke.at, bounceGap());
+    if (key != m_burst.key || !(within(m_burst.pressedAt, stroke.at, gap) || bounced)) {
         m_burst = { key, stroke.at, 0, true, stroke.acts, stroke.window };
         return Verdict::passes;
     }
     m_burst.down = true;
     // Let go and pressed again at once: a repeat of a key held, which the window system did not mark.
     const bool held = m_burst.letGoAt == stroke.at;
-    m_burst.touchedAt = stroke.at;
+    m_burst.pressedAt = stroke.at;
     if (passesInBurst(stroke)) {
         m_burst.acted = stroke.acts;
         return Verdict::passes;
@@ -116,7 +122,6 @@ KeyBursts::Verdict KeyBursts::release(const Stroke& stroke)
 {
     const int key = stroke.key;
     if (key == m_burst.key && !stroke.repeat) {
-        m_burst.touchedAt = stroke.at;
         m_burst.letGoAt = stroke.at;
         m_burst.down = false;
     }
@@ -134,7 +139,7 @@ KeyBursts::Verdict KeyBursts::release(const Stroke& stroke)
 KeyBursts::Verdict KeyBursts::modifier(const Stroke& stroke)
 {
     const int key = stroke.key;
-    const bool bounce = key == m_modifier && within(m_modifierAt, stroke.at, 2 * repeatInterval());
+    const bool bounce = key == m_modifier && within(m_modifierAt, stroke.at, bounceGap());
     if (!stroke.down) {
         if (!stroke.repeat) {
             m_modifier = key;

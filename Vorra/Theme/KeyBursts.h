@@ -12,11 +12,13 @@
 // once for the burst it belongs to: the first press acts where it lands, as any press does, and the
 // rest of the burst acts nowhere. A burst is the key's repeats while it is held, marked as repeats or
 // not (a repeat the window system did not mark comes as a release and a press at the same time), and
-// the same key pressed again sooner than a person's deliberate pace after its last press or release,
-// with no other key pressed or click between: for a press key kBurstMs, for any other key two of the
-// desktop's repeat intervals, which only a bounce comes within. So Return pressed five times 200 ms
-// apart records once and opens nothing after, while any other key (a figure typed) or a click ends the
-// burst, and the Return after it acts at once. A key that types or moves (a letter, an arrow, Space in
+// the same key pressed again, with no other key pressed or click between, sooner than a person's
+// deliberate pace after its last press, however long that was held (for a press key kBurstMs, for any
+// other key two of the desktop's repeat intervals, which only a bounce comes within), or within a
+// bounce of its release, as contacts chatter when they part. So Return pressed five times 200 ms apart
+// records once and opens nothing after, a second Return 450 ms after the first acts whether the first
+// was tapped or pressed firmly, and any other key (a figure typed) or a click ends the burst, and the
+// Return after it acts at once. A key that types or moves (a letter, an arrow, Space in
 // a box) repeats as the desktop repeats it, but a press key's burst never acts in a window other than
 // the one it began in: one shown since (a sheet, a question, the folder chooser) or the one the
 // keyboard went back to as a sheet closed.
@@ -29,8 +31,8 @@
 // reach it no more until they are pressed afresh, neither their repeats nor their release.
 class KeyBursts {
 public:
-    // A person presses a key again no sooner than this after its last press or release when they mean
-    // it again (they have looked at what the first did); presses 85 to 300 ms apart are one burst.
+    // A person presses a key again no sooner than this after its last press when they mean it again
+    // (they have looked at what the first did); presses 85 to 300 ms apart are one burst.
     static constexpr int kBurstMs = 400;
     // The longest a desktop waits before it repeats a key held, about.
     static constexpr int kHeldMs = 1000;
@@ -75,8 +77,8 @@ private:
 
     struct Burst {
         int key = 0;
-        quint64 touchedAt = 0; // the key's last press or release
-        quint64 letGoAt = 0; // its last release
+        quint64 pressedAt = 0; // the key's last press, or repeat
+        quint64 letGoAt = 0; // its last release, 0 while it has none
         bool down = false; // not seen let go since its last press
         bool acted = false;
         const void* window = nullptr;

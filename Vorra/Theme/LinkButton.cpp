@@ -1,7 +1,7 @@
 #include "LinkButton.h"
 
 #include "PlainText.h"
-#include "Press.h"
+#include "PressWatch.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,7 +12,7 @@ LinkButton::LinkButton(const QString& text, const QFont& font, Theme::ColorName 
     , m_color(color)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    Press::takeReturn(this);
+    PressWatch::takeReturn(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);

@@ -4,13 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -174,45 +171,6 @@ QAbstractButton* buttonOf(QWidget* widget)
     return nullptr;
 }
 
-namespace {
-
-// The press of the left button now held, for the menus: the item and menu it went down on, or
-// whether it went down outside every menu, and the menus that opened since. One pointer, so one
-// place.
-struct MenuPress {
-    QPointer<const QMenu> menu;
-    QPointer<const QAction> item;
-    bool outside = false;
-    QList<QPointer<const QMenu>> opened;
-};
-MenuPress menuPress;
-
-} // namespace
-
-void pointerWentDown(const QWidget* widget, QPoint at)
-{
-    const auto* menu = qobject_cast<const QMenu*>(widget);
-    menuPress = { menu, menu ? menu->actionAt(at) : nullptr, !menu, {} };
-}
-
-void menuOpened(const QMenu* menu)
-{
-    if (menuPress.outside && !menuPress.opened.contains(menu))
-        menuPress.opened.append(menu);
-}
-
-bool choosesItem(const QMenu* menu, const QAction* item)
-{
-    if (!menu || !item)
-        return false;
-    return (menuPress.menu == menu && menuPress.item == item) || menuPress.opened.contains(menu);
-}
-
-void pointerLetGo()
-{
-    menuPress = {};
-}
-
 bool actsAt(const QWidget* widget, QPoint at)
 {
     for (const QWidget* pressed = widget; pressed; pressed = pressed->isWindow() ? nullptr : pressed->parentWidget()) {
@@ -230,6 +188,7 @@ Refused::Refused(int key, bool beganBefore)
     , m_key(key)
     , m_beganBefore(beganBefore)
 {
+    ignore();
 }
 
 QEvent::Type Refused::eventType()

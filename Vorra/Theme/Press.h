@@ -4,14 +4,11 @@
 #include <QMouseEvent>
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <utility>
 
 class QAbstractButton;
-class QAction;
 class QKeyEvent;
-class QMenu;
 class QWidget;
 
 // What a press is, for every control that acts: a button, a button drawn in a list's row, a card,
@@ -31,11 +28,13 @@ class QWidget;
 // primary button). A key acts once for the burst it belongs to (KeyBursts): its repeats while it is
 // held, and the same key pressed again before a person would mean it again, press nothing, wherever
 // they land: not the button the keyboard goes back to as a sheet closes, nor the sheet, question or
-// chooser that the first press opened. A window a refused press key lands in hears of it (Refused),
-// so that it can say so.
+// chooser that the first press opened. Where a refused press key lands hears of it (Refused), the
+// widget it went to or the nearest above it in its window that accepts the event, so that it can say
+// so.
 //
-// The one place that decides all this for every control is watch(): one filter of the whole
-// program, which each control's own handling of its keys and pointer relies on (byKey, Pointer).
+// The one place that decides all this for every control is PressWatch: one filter of the whole
+// program, which each control's own handling of its keys and pointer relies on (byKey, Pointer). This
+// is what it and the controls ask of an event; it asks nothing of them.
 namespace Press {
 
 // Whether the key is a press key: Space, Return, Enter or Select, whatever the modifiers.
@@ -71,39 +70,14 @@ QAbstractButton* buttonOf(QWidget* widget);
 // a double-click.
 bool begins(const QMouseEvent* event);
 
-// The left button went down on the widget at the point (in its coordinates): on an item of a menu,
-// or anywhere else. Told of every such press before it is handled; more than once does no harm.
-void pointerWentDown(const QWidget* widget, QPoint at);
-// The menu has just opened: while the left button is held from a press outside every menu, a
-// release over one of its items chooses it.
-void menuOpened(const QMenu* menu);
-// Whether letting go over `item` of `menu` chooses it, as the press before says.
-bool choosesItem(const QMenu* menu, const QAction* item);
-// The left button was let go and the release judged: the press is over.
-void pointerLetGo();
-
 // Whether the widget is in a dialog (a sheet, a question, a chooser): a window whose default button
 // Return and Enter press, and which Escape closes, from wherever the keyboard is in it.
 bool isDialog(const QWidget* widget);
 
-// Watches the keys and the pointer of the whole program from now on, and decides there which press
-// acts, as said above. Once is enough; the window asks for it as it is made, and so does what needs it
-// without one (a field that refuses text).
-void watch();
-
-// Has Return and Enter press the button where it has the keyboard, as Space does, once for a key
-// held down; in a dialog they press the dialog's default button instead.
-void takeReturn(QAbstractButton* button);
-// Has a press key that presses the button ask first: the button is pressed only when `confirmed`,
-// asked as the key presses it, says yes. A click, or a press through assistive technology, presses it
-// at once.
-void askFirst(QAbstractButton* button, std::function<bool()> confirmed);
-// The same for an item of a menu chosen with a press key: the menus close, then it is asked.
-void askFirst(QAction* item, std::function<bool()> confirmed);
-
-// What a window hears when a press key that landed in it pressed nothing there, as the rest of a
-// burst whose first press acted: `key`, and whether the burst began in another window, before this
-// one was shown, or in this one. Not for the repeats of a key held.
+// What the widget a press key landed on, or the nearest above it in its window that accepts the
+// event, hears when the key pressed nothing there, as the rest of a burst whose first press acted:
+// `key`, and whether the burst began in another window, before this one was shown, or in this one.
+// Not for the repeats of a key held.
 class Refused : public QEvent {
 public:
     Refused(int key, bool beganBefore);

@@ -1,3 +1,5 @@
+#include "PressWatch.h"
+
 #include "KeyBursts.h"
 #include "Press.h"
 #include "Refusals.h"
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 #include <functional>
 #include <utility>
@@ -51,13 +54,45 @@ bool takesReturn(const QAbstractButton* button, bool asks)
     return asks && push && (push->autoDefault() || push->isDefault());
 }
 
+// The press of the left button now held, for the menus: the item and menu it went down on, or whether
+// it went down outside every menu, and the menus that opened since. One pointer, so one press.
+struct MenuPress {
+    QPointer<const QMenu> menu;
+    QPointer<const QAction> item;
+    bool outside = false;
+    QList<QPointer<const QMenu>> opened;
+
+    // The left button went down on the widget at the point (in its coordinates).
+    static MenuPress on(const QWidget* widget, QPoint at)
+    {
+        const auto* pressed = qobject_cast<const QMenu*>(widget);
+        return { pressed, pressed ? pressed->actionAt(at) : nullptr, !pressed, {} };
+    }
+
+    // The menu has just opened: while the left button is held from a press outside every menu, a
+    // release over one of its items chooses it.
+    void menuOpened(const QMenu* shown)
+    {
+        if (outside && !opened.contains(shown))
+            opened.append(shown);
+    }
+
+    // Whether letting go over `choice` of `over` chooses it, as the press says.
+    bool chooses(const QMenu* over, const QAction* choice) const
+    {
+        if (!over || !choice)
+            return false;
+        return (menu == over && item == choice) || opened.contains(over);
+    }
+};
+
 // The one filter of the program that decides which press acts: the keys' bursts, the pointer's press
 // in menus and on buttons, the presses stopped for a field that refuses its text, and the buttons that
 // take Return or ask first. Each event is judged where it lands, not as the window system first hands
 // it to the window.
-class PressWatch : public QObject {
+class Watch : public QObject {
 public:
-    explicit PressWatch(QObject* parent)
+    explicit Watch(QObject* parent)
         : QObject(parent)
     {
         qApp->installEventFilter(this);
@@ -73,11 +108,11 @@ protected:
             return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::Shortcut:
             // A shortcut acts once for a key held down (it comes of the key event judged last).
-            if (!m_bursts.shortcutActs() || Refusals::stopsEvent(watched, event)) {
+            if (!m_bursts.shortcutActs() || Refusals::stopsShortcut(watched)) {
                 event->accept();
                 return true;
             }
-            return false;
+            return pressedByShortcut(watched, static_cast<QShortcutEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return pointerDown(watched, static_cast<QMouseEvent*>(event));
@@ -85,7 +120,7 @@ protected:
             return pointerUp(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Show:
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
-                Press::menuOpened(menu);
+                m_menuPress.menuOpened(menu);
                 m_bursts.menuOpened();
             }
             return false;
@@ -100,13 +135,19 @@ private:
         auto* receiver = qobject_cast<QWidget*>(watched);
         if (!receiver)
             return false;
-        if (!passes(event, receiver) || (event->type() == QEvent::KeyPress && Refusals::stopsEvent(receiver, event))
-            || pressedHere(event, receiver)) {
+        if (!passes(event, receiver) || keyStopped(event, receiver) || pressedHere(event, receiver)) {
             // Accepted, so that a shortcut does not take it either.
             event->accept();
             return true;
         }
         return false;
+    }
+
+    // Whether the key, going down afresh, is a press stopped for a field that refuses its text.
+    static bool keyStopped(const QKeyEvent* event, QWidget* receiver)
+    {
+        return event->type() == QEvent::KeyPress && Press::isPressKey(event) && !event->isAutoRepeat()
+            && Refusals::stopsKey(receiver);
     }
 
     // Whether the key event passes as the bursts judge it: decided once for an event offered to
@@ -125,8 +166,12 @@ private:
                 qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
         m_seenPasses = verdict == KeyBursts::Verdict::passes;
         if (verdict == KeyBursts::Verdict::again || verdict == KeyBursts::Verdict::shownSince) {
+            // Told where it lands: to what it went to, or the nearest above that in its window that
+            // takes it.
             Press::Refused refused(seen.key, verdict == KeyBursts::Verdict::shownSince);
-            QApplication::sendEvent(receiver->window(), &refused);
+            for (QWidget* hears = receiver; hears && !refused.isAccepted();
+                 hears = hears->isWindow() ? nullptr : hears->parentWidget())
+                QApplication::sendEvent(hears, &refused);
         }
         return m_seenPasses;
     }
@@ -173,6 +218,19 @@ private:
         return true;
     }
 
+    // A button's own shortcut presses it as the key goes down, as Return does, where Qt would press it
+    // a tenth of a second later, letting the keys typed meanwhile go to what had the keyboard before
+    // the window the button opens.
+    static bool pressedByShortcut(QObject* watched, const QShortcutEvent* event)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || event->isAmbiguous())
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+
     static bool chosenFromMenu(QMenu* menu, const QKeyEvent* event)
     {
         const QPointer<QAction> item = menu->activeAction();
@@ -202,11 +260,14 @@ private:
         m_pressedType = event->type();
         if (!judged) {
             m_bursts.clicked();
+            const QPoint at = event->position().toPoint();
             if (Press::begins(event))
-                Press::pointerWentDown(widget, event->position().toPoint());
+                m_menuPress = MenuPress::on(widget, at);
+            if (Refusals::stopsPointerPress(widget, at)) {
+                event->accept();
+                return true;
+            }
         }
-        if (Refusals::stopsEvent(widget, event))
-            return true;
         // The release that ends a double-click finds the button not pressed, and presses nothing.
         if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QAbstractButton*>(widget)) {
             event->accept();
@@ -217,18 +278,18 @@ private:
 
     bool pointerUp(QObject* watched, QMouseEvent* event)
     {
-        if (!watched->isWidgetType() || event->button() != Qt::LeftButton)
-            return Refusals::stopsEvent(watched, event);
-        if (Refusals::stopsEvent(watched, event)) {
-            Press::pointerLetGo();
-            return true;
-        }
         auto* menu = qobject_cast<QMenu*>(watched);
         QAction* item = menu ? menu->actionAt(event->position().toPoint()) : nullptr;
-        const bool chooses = Press::choosesItem(menu, item);
-        Press::pointerLetGo();
-        if (!menu || chooses || !item || item->menu())
-            return false;
+        const bool chooses = m_menuPress.chooses(menu, item);
+        const bool stopped = Refusals::stopsRelease(watched, chooses ? menu : nullptr, item);
+        if (stopped)
+            event->accept();
+        if (!watched->isWidgetType() || event->button() != Qt::LeftButton)
+            return stopped;
+        // The press is over.
+        m_menuPress = {};
+        if (stopped || !menu || chooses || !item || item->menu())
+            return stopped;
         // Let go over an item the press did not go down on: the menu stays open, nothing chosen.
         event->accept();
         return true;
@@ -248,17 +309,18 @@ private:
     QPointer<QWidget> m_pressedOn;
     quint64 m_pressedAt = 0;
     QEvent::Type m_pressedType = QEvent::None;
+    MenuPress m_menuPress;
 };
 
 } // namespace
 
-namespace Press {
+namespace PressWatch {
 
 void watch()
 {
-    static QPointer<PressWatch> watch;
+    static QPointer<Watch> watch;
     if (!watch && qApp)
-        watch = new PressWatch(qApp);
+        watch = new Watch(qApp);
 }
 
 void takeReturn(QAbstractButton* button)
@@ -276,4 +338,4 @@ void askFirst(QAction* item, std::function<bool()> confirmed)
     new Asking(item, std::move(confirmed));
 }
 
-} // namespace Press
+} // namespace PressWatch

@@ -5,9 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -57,112 +55,27 @@ bool stops(QObject* control, QWidget* placed, const QWidget* window)
     return true;
 }
 
-// Judges the presses for the fields, as Press's watch hands them on.
-class PressGuard {
-public:
-    bool judge(QObject* watched, QEvent* event)
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            return press(watched, static_cast<QMouseEvent*>(event));
-        case QEvent::MouseButtonRelease:
-            return release(watched, static_cast<QMouseEvent*>(event));
-        case QEvent::KeyPress:
-            return key(watched, static_cast<QKeyEvent*>(event));
-        case QEvent::Shortcut:
-            return shortcut(watched);
-        default:
-            return false;
-        }
-    }
+// An item chosen in a menu: stopped as the press of a button in the window the menu opened over; the
+// menus close so that the keyboard can go back to the field.
+bool stopsChoice(QMenu* menu, QAction* action)
+{
+    if (!action || action->menu() || action->isSeparator() || !action->isEnabled())
+        return false;
+    QWidget* opener = openerOf(menu);
+    const QWidget* window = opener ? opener->window() : QApplication::activeWindow();
+    if (!window || !stops(action, opener, window))
+        return false;
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    return true;
+}
 
-private:
-    bool press(QObject* watched, QMouseEvent* event)
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
-        // A press not taken goes on to the widget's parents, through here again: judged once.
-        const bool judged = m_judgedOn && m_judgedAt == event->timestamp() && m_judgedType == event->type()
-            && widget->isAncestorOf(m_judgedOn);
-        m_judgedOn = widget;
-        m_judgedAt = event->timestamp();
-        m_judgedType = event->type();
-        if (judged)
-            return false;
-        // What the press would act on when let go: a button, or a spot of a control drawn by hand
-        // (a row's button, a card).
-        QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : Press::buttonOf(widget);
-        if (!acting && Press::actsAt(widget, event->position().toPoint()))
-            acting = widget;
-        if (QWidget* focus = QApplication::focusWidget()) {
-            Refusals::PressComing coming(acting != nullptr);
-            QApplication::sendEvent(focus, &coming);
-        }
-        if (!acting || !stops(acting, acting, acting->window()))
-            return false;
-        m_stopped = acting;
-        event->accept();
-        return true;
-    }
-
-    bool release(QObject* watched, QMouseEvent* event)
-    {
-        if (m_stopped && watched == m_stopped) {
-            m_stopped = nullptr;
-            event->accept();
-            return true;
-        }
-        // Only a release that chooses the item, let go over the one pressed (Press), is judged.
-        auto* menu = qobject_cast<QMenu*>(watched);
-        QAction* item = menu ? menu->actionAt(event->position().toPoint()) : nullptr;
-        return menu && Press::choosesItem(menu, item) && choice(menu, item);
-    }
-
-    bool key(QObject* watched, QKeyEvent* event)
-    {
-        if (!Press::isPressKey(event) || event->isAutoRepeat())
-            return false;
-        if (auto* menu = qobject_cast<QMenu*>(watched))
-            return choice(menu, menu->activeAction());
-        auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || Press::buttonOf(button) != button || !stops(button, button, button->window()))
-            return false;
-        event->accept();
-        return true;
-    }
-
-    bool shortcut(QObject* watched)
-    {
-        QWidget* placed = qobject_cast<QWidget*>(watched);
-        if (const auto* shortcut = qobject_cast<QShortcut*>(watched))
-            placed = qobject_cast<QWidget*>(shortcut->parent());
-        QWidget* focus = QApplication::focusWidget();
-        const QWidget* window = placed ? placed->window() : focus ? focus->window() : QApplication::activeWindow();
-        return window && stops(watched, placed, window);
-    }
-
-    // An item chosen in a menu: stopped as the press of a button in the window the menu opened
-    // over; the menus close so that the keyboard can go back to the field.
-    bool choice(QMenu* menu, QAction* action)
-    {
-        if (!action || action->menu() || action->isSeparator() || !action->isEnabled())
-            return false;
-        QWidget* opener = openerOf(menu);
-        const QWidget* window = opener ? opener->window() : QApplication::activeWindow();
-        if (!window || !stops(action, opener, window))
-            return false;
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        return true;
-    }
-
-    QPointer<QWidget> m_judgedOn;
-    quint64 m_judgedAt = 0;
-    QEvent::Type m_judgedType = QEvent::None;
-    QPointer<QWidget> m_stopped;
-};
+// The control whose press was stopped as the pointer went down, whose release is stopped too.
+QPointer<QWidget>& stoppedPress()
+{
+    static QPointer<QWidget> stopped;
+    return stopped;
+}
 
 } // namespace
 
@@ -179,7 +92,6 @@ void set(QWidget* field, const QString& reason)
         fields.removeAll(field);
         return;
     }
-    watchPresses();
     if (!fields.contains(field))
         fields.append(field);
 }
@@ -227,15 +139,48 @@ QEvent::Type PressComing::eventType()
     return type;
 }
 
-void watchPresses()
+bool stopsPointerPress(QWidget* widget, QPoint at)
 {
-    Press::watch();
+    // What the press would act on when let go: a button, or a spot of a control drawn by hand (a row's
+    // button, a card).
+    QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : Press::buttonOf(widget);
+    if (!acting && Press::actsAt(widget, at))
+        acting = widget;
+    if (QWidget* focus = QApplication::focusWidget()) {
+        PressComing coming(acting != nullptr);
+        QApplication::sendEvent(focus, &coming);
+    }
+    if (!acting || !stops(acting, acting, acting->window()))
+        return false;
+    stoppedPress() = acting;
+    return true;
 }
 
-bool stopsEvent(QObject* watched, QEvent* event)
+bool stopsRelease(QObject* watched, QMenu* choosing, QAction* item)
 {
-    static PressGuard guard;
-    return guard.judge(watched, event);
+    if (stoppedPress() && watched == stoppedPress()) {
+        stoppedPress() = nullptr;
+        return true;
+    }
+    return choosing && stopsChoice(choosing, item);
+}
+
+bool stopsKey(QObject* watched)
+{
+    if (auto* menu = qobject_cast<QMenu*>(watched))
+        return stopsChoice(menu, menu->activeAction());
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    return button && Press::buttonOf(button) == button && stops(button, button, button->window());
+}
+
+bool stopsShortcut(QObject* watched)
+{
+    QWidget* placed = qobject_cast<QWidget*>(watched);
+    if (const auto* shortcut = qobject_cast<QShortcut*>(watched))
+        placed = qobject_cast<QWidget*>(shortcut->parent());
+    QWidget* focus = QApplication::focusWidget();
+    const QWidget* window = placed ? placed->window() : focus ? focus->window() : QApplication::activeWindow();
+    return window && stops(watched, placed, window);
 }
 
 } // namespace Refusals

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QPoint>
 #include <QString>
 
+class QAction;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -49,12 +52,21 @@ private:
     bool m_acts;
 };
 
-// Watches the presses of the whole program from now on (Press::watch). A field that refuses text, or
-// that holds keys typed, asks for it; once is enough.
-void watchPresses();
-
-// Whether the event, offered to `watched`, is a press stopped as said above (the pointer going down
-// or let go, a press key going down, a shortcut), as Press's watch asks of each.
-bool stopsEvent(QObject* watched, QEvent* event);
+// What the program's watch of the presses (PressWatch) asks, once for each press, of the presses it
+// judges as said above; a field that refuses text or holds keys typed starts the watch
+// (PressWatch::watch).
+//
+// A button of the pointer went down on `widget` at `at`, in its coordinates: the widget with the
+// keyboard hears the press coming, and whether the press, on what would act when let go there, is
+// stopped.
+bool stopsPointerPress(QWidget* widget, QPoint at);
+// Whether the release of a button on `watched` is stopped: that of a press stopped, or one that chooses
+// `item` of `choosing`, the menu it is let go over when it chooses an item of it.
+bool stopsRelease(QObject* watched, QMenu* choosing, QAction* item);
+// Whether a press key going down afresh on `watched` is stopped: on a button that has the keyboard, or
+// in a menu, for the item it would choose.
+bool stopsKey(QObject* watched);
+// Whether a shortcut, delivered to `watched` (a shortcut's owner or an action), is stopped.
+bool stopsShortcut(QObject* watched);
 
 } // namespace Refusals

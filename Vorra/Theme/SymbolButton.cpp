@@ -1,7 +1,7 @@
 #include "SymbolButton.h"
 
 #include "Theme/Icons.h"
-#include "Theme/Press.h"
+#include "Theme/PressWatch.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,7 +13,7 @@ SymbolButton::SymbolButton(const QString& symbol, qreal side, Theme::ColorName c
     , m_color(color)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    Press::takeReturn(this);
+    PressWatch::takeReturn(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

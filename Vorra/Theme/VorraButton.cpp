@@ -3,7 +3,7 @@
 #include "Icons.h"
 #include "KeyboardFocus.h"
 #include "PlainText.h"
-#include "Press.h"
+#include "PressWatch.h"
 #include "Shapes.h"
 #include "Theme.h"
 #include "Typo.h"
@@ -93,7 +93,7 @@ VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
     , m_kind(kind)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    Press::takeReturn(this);
+    PressWatch::takeReturn(this);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setKind(kind);

@@ -1,7 +1,7 @@
 #include "RemovalKeys.h"
 
 #include "AppModel/AppModel.h"
-#include "Theme/Press.h"
+#include "Theme/PressWatch.h"
 
 #include <QPointer>
 
@@ -24,12 +24,12 @@ namespace RemovalKeys {
 
 void askFirst(QAbstractButton* button, AppModel& model, std::function<Question()> question)
 {
-    Press::askFirst(button, confirming(model, std::move(question)));
+    PressWatch::askFirst(button, confirming(model, std::move(question)));
 }
 
 void askFirst(QAction* item, AppModel& model, std::function<Question()> question)
 {
-    Press::askFirst(item, confirming(model, std::move(question)));
+    PressWatch::askFirst(item, confirming(model, std::move(question)));
 }
 
 } // namespace RemovalKeys

@@ -96,7 +96,7 @@ private:
 
 // A press key pressed 3 to 6 times 85 to 300 ms apart is one burst: the first press acts where it
 // lands, and no other does, in the window it began in or in one shown since (a sheet the first
-// opened). Sooner than a person's deliberate pace from its last release, it is still the burst; at
+// opened). Sooner than a person's deliberate pace from its last press, it is still the burst; at
 // that pace, a new press.
 TEST(KeyBursts, APressKeyPressedAgainInARunActsOnce)
 {
@@ -119,9 +119,43 @@ TEST(KeyBursts, APressKeyPressedAgainInARunActsOnce)
     }
     Hand hand;
     hand.tap(Qt::Key_Return, 0);
-    hand.tap(Qt::Key_Return, KeyBursts::kBurstMs);
-    hand.tap(Qt::Key_Return, KeyBursts::kBurstMs + 8 + 1);
+    hand.tap(Qt::Key_Return, KeyBursts::kBurstMs - 8);
+    hand.tap(Qt::Key_Return, KeyBursts::kBurstMs + 1 - 8);
     EXPECT_EQ(str(hand.said), "..ax..");
+}
+
+// Return pressed again after a first Return tapped (40 ms) or pressed firmly (150 or 300 ms), at
+// figures a hand makes: as quick as 300 ms after the first press it is the burst, at 450 ms and
+// after it is the person's own press, however long they held the first; a press 5 ms after the
+// first is let go is its contacts chattering as they part.
+TEST(KeyBursts, ASecondPressAtAPersonsPaceActsHoweverLongTheFirstWasHeld)
+{
+    const struct {
+        int held; // how long the first was held
+        int second; // when the second is pressed, after the first press
+        QString said;
+    } cases[] = {
+        { 40, 300, u"..ax"_s },
+        { 150, 300, u"..ax"_s },
+        { 40, 450, u"...."_s },
+        { 150, 450, u"...."_s },
+        { 300, 450, u"...."_s },
+        { 150, 502, u"...."_s },
+        { 40, 600, u"...."_s },
+        { 150, 1000, u"...."_s },
+        { 300, 305, u"..ax"_s },
+        { 660, 665, u"..ax"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(str(u"held "_s + QString::number(c.held) + u" ms, pressed again "_s + QString::number(c.second)
+            + u" ms after"_s));
+        Hand hand;
+        hand.down(Qt::Key_Return, 600);
+        hand.up(Qt::Key_Return, c.held);
+        hand.down(Qt::Key_Return, c.second - c.held);
+        hand.up(Qt::Key_Return, 8);
+        EXPECT_EQ(str(hand.said), str(c.said));
+    }
 }
 
 // A key held for a second whatever the desktop's repeat delay, its repeats marked as such or sent as a

@@ -6,9 +6,9 @@
 // and whether the dialog closes at once or a turn of the event loop later, as it does on a busy
 // machine. A dialog closed by a click holds back no key.
 
+#include "Theme/PressWatch.h"
 #include "Theme/KeyBursts.h"
 #include "Theme/LinkButton.h"
-#include "Theme/Press.h"
 #include "Theme/SymbolButton.h"
 #include "Theme/Typo.h"
 #include "Theme/VorraButton.h"
@@ -63,7 +63,7 @@ TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
     const int quick = 300;
     const int later = KeyBursts::kBurstMs + 100;
     ASSERT_GT(KeyBursts::repeatInterval(), soon);
-    Press::watch();
+    PressWatch::watch();
     const struct {
         QString after;
         std::function<void(QWidget* done)>
@@ -212,7 +212,7 @@ TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
 // one that bounces.
 TEST(PressWatch, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
 {
-    Press::watch();
+    PressWatch::watch();
     // The key pressed at 0 ms and held for a second, the desktop repeating it from 500 ms every 40:
     // the press and 13 repeats.
     const auto held = [](int key, Qt::KeyboardModifiers modifiers) {
@@ -284,7 +284,7 @@ TEST(PressWatch, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
 // a focused secondary button lets them pass.
 TEST(PressWatch, ReturnAndEnterPressAFocusedButtonOutsideDialogs)
 {
-    Press::watch();
+    PressWatch::watch();
     const QList<std::pair<QString, std::function<QAbstractButton*()>>> buttons {
         { u"link"_s, [] { return new LinkButton(u"Use that state"_s, Theme::Typo::small(), Theme::tin); } },
         { u"text"_s,

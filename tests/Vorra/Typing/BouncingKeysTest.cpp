@@ -17,6 +17,7 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "AppModel/Sheet.h"
+#include "AppModel/Toast.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
@@ -653,6 +654,84 @@ TEST_F(BouncingKeysTest, TheSheetSaysWhatAKeyOfTheBurstDid)
     send(held);
     EXPECT_EQ(str(note->text()), "");
     EXPECT_NE(sheetShown(), nullptr);
+}
+
+// A Return that presses nothing says why where it lands, in the words of what happened: on a sheet
+// whose Record is off because Received was emptied, each of three Returns says so (none came after one
+// that acted); in the main window, the rest of a burst on a button that made an expense, or of the
+// Return that recorded a payment and closed its sheet, says so in the window's message, after the
+// message of what the first did.
+TEST_F(BouncingKeysTest, ARefusedPressSaysWhyWhereItLands)
+{
+    // What the window's message says, now or once those before it have had their time.
+    const auto toastSays = [this](const QString& said) {
+        for (int turn = 0; turn < 4; ++turn) {
+            if (Toast::of(model()).current() && Toast::of(model()).current()->text == said)
+                return true;
+            advance(Toast::kHideAfterWithActionMs);
+            Typist::settle();
+        }
+        return false;
+    };
+    const auto noteSays = [this](const QString& said) {
+        const QLabel* note = sheetShown() ? sheetShown()->findChild<QLabel*>(u"keyNote"_s) : nullptr;
+        return note && note->isVisible() && note->text() == said;
+    };
+    const struct {
+        QString where;
+        std::function<bool(BouncingKeysTest&)> ready; // the keyboard where the Returns land
+        int apart;
+        QString said;
+        bool inTheSheet;
+    } cases[] = {
+        { u"a payment whose Received was emptied"_s,
+            [](BouncingKeysTest& t) {
+                QDialog* sheet = t.openWith(t.onRecordPayment());
+                if (!sheet)
+                    return false;
+                Typist::clickInto(box(sheet, u"received"_s));
+                Typist::selectAll(box(sheet, u"received"_s));
+                Typist::key(box(sheet, u"received"_s), Qt::Key_Backspace);
+                Typist::look();
+                return true;
+            },
+            150, u"That Return did nothing: Record needs an amount received."_s, true },
+        { u"home, Expense"_s,
+            [](BouncingKeysTest& t) {
+                t.afresh();
+                t.show(Screen::vorra);
+                QAbstractButton* expense = button(t.m_root.get(), u"newExpense"_s);
+                if (!expense)
+                    return false;
+                QApplication::setActiveWindow(t.m_root.get());
+                expense->setFocus(Qt::TabFocusReason);
+                Typist::settle();
+                return true;
+            },
+            20, u"That Return came straight after the one before, so it did nothing."_s, false },
+        { u"a payment recorded, its sheet closed"_s,
+            [](BouncingKeysTest& t) {
+                QDialog* sheet = t.openWith(t.onRecordPayment());
+                if (!sheet)
+                    return false;
+                typeInto(sheet, u"received"_s, u"100"_s);
+                Typist::look();
+                return true;
+            },
+            150, u"That Return was still the one pressed in the window that just closed, so it did nothing."_s, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(str(c.where));
+        ASSERT_TRUE(c.ready(*this)) << "not ready";
+        Typist::press(Qt::Key_Return, 600);
+        if (c.inTheSheet) {
+            EXPECT_TRUE(noteSays(c.said)) << "the first Return";
+        }
+        Typist::press(Qt::Key_Return, c.apart);
+        Typist::press(Qt::Key_Return, c.apart);
+        finish();
+        EXPECT_TRUE(c.inTheSheet ? noteSays(c.said) : toastSays(c.said));
+    }
 }
 
 // A key the program met with a time from another clock (a program's, an input method's), far ahead
