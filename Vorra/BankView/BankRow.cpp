@@ -3,11 +3,11 @@
 #include "AppModel/BankSuggestions.h"
 
 #include "Money/MoneyFormat.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

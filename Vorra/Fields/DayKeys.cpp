@@ -1,6 +1,6 @@
 #include "DayKeys.h"
 
-#include "Theme/Press.h"
+#include "Presses/Press.h"
 
 #include <QKeyEvent>
 

@@ -6,8 +6,8 @@
 #include "EditingSpan.h"
 #include "FieldRefusal.h"
 
-#include "Theme/BusEdits.h"
-#include "Theme/Refusals.h"
+#include "Accessibility/BusEdits.h"
+#include "Presses/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

@@ -3,7 +3,7 @@
 #include "EditingSpan.h"
 #include "TypedText.h"
 
-#include "Theme/Refusals.h"
+#include "Presses/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

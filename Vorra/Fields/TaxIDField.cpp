@@ -1,11 +1,11 @@
 #include "TaxIDField.h"
 
+#include "Accessibility/Accessible.h"
 #include "KField.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "TaxIDVerdict.h"
-#include "Theme/Accessible.h"
 #include "Theme/Icons.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

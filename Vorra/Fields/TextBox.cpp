@@ -8,8 +8,8 @@
 #include "Support/UnseenText.h"
 #include "TypedText.h"
 
-#include "Theme/Press.h"
-#include "Theme/Refusals.h"
+#include "Presses/Press.h"
+#include "Presses/Refusals.h"
 
 #include <QApplication>
 #include <QClipboard>

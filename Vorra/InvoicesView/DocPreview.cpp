@@ -1,6 +1,6 @@
 #include "DocPreview.h"
 
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"

@@ -1,11 +1,11 @@
 #include "LinesEditor.h"
 #include "AppModel/OpenBooks.h"
 
+#include "Accessibility/Accessible.h"
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
-#include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 #include "TotalsColumn.h"
 #include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
@@ -13,14 +13,14 @@
 #include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"
 #include "Fields/PullDown.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/SymbolButton.h"
+#include "Pieces/VorraButton.h"
 #include "Tax/IndianState.h"
 #include "Tax/TaxRegime.h"
-#include "Theme/Kicker.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
-#include "Theme/SymbolButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "PaymentsPanel.h"
 
 #include "DocTexts.h"
-#include "Theme/SymbolButton.h"
+#include "Pieces/SymbolButton.h"
 #include "Views/RemovalKeys.h"
 #include "Views/Stacks.h"
 
@@ -12,12 +12,12 @@
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
-#include "Theme/Kicker.h"
-#include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 #include "AppModel/SettingsActions.h"
 #include "LogoBackdrop.h"
 #include "PDFCanvas/ImageFile.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Theme.h"
-#include "Theme/VorraButton.h"
 #include "Views/RemovalKeys.h"
 
 #include <QEvent>

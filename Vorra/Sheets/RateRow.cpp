@@ -3,11 +3,11 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 
+#include "Accessibility/Accessible.h"
 #include "Fields/RateField.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>

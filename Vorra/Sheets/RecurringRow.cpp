@@ -3,13 +3,13 @@
 #include "AppModel/ExpenseActions.h"
 #include "SheetParts.h"
 
+#include "Accessibility/Accessible.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/Switch.h"
-#include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Surfaces.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>

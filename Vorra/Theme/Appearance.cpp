@@ -1,6 +1,6 @@
 #include "Appearance.h"
 
-#include "Accessible.h"
+#include "Accessibility/Accessible.h"
 #include "ControlStyle.h"
 #include "PortalSetting.h"
 #include "Typo.h"

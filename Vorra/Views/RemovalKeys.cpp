@@ -1,7 +1,7 @@
 #include "RemovalKeys.h"
 
 #include "AppModel/AppModel.h"
-#include "Theme/Press.h"
+#include "Presses/Press.h"
 
 #include <QPointer>
 

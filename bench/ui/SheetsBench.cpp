@@ -2,12 +2,12 @@
 // shown dialog (built, laid out, shown and drawn once), and how long the event loop is held up at
 // most while the export sheet has the year-end bundle of the busiest year written.
 #include "AppModel/AppModel.h"
+#include "Pieces/VorraButton.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Sheets/ExportContents.h"
 #include "Sheets/SheetDialog.h"
 #include "Theme/Appearance.h"
-#include "Theme/VorraButton.h"
 #include "support/LargeLibrary.h"
 
 #include "Books/Expenses.h"
