@@ -2,6 +2,7 @@
 
 #include "KeyboardFocus.h"
 #include "Presses/Press.h"
+#include "Presses/RowPress.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -21,12 +22,6 @@ bool ListFocusMark::isShown(const QWidget* view)
         return false;
     const auto* mark = view->findChild<ListFocusMark*>(QString(), Qt::FindDirectChildrenOnly);
     return mark && mark->m_marked;
-}
-
-void ListFocusMark::clicked(const QWidget* view)
-{
-    if (auto* mark = view ? view->findChild<ListFocusMark*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
-        mark->setMarked(false);
 }
 
 void ListFocusMark::setMarked(bool marked)
@@ -58,6 +53,9 @@ bool ListFocusMark::eventFilter(QObject* watched, QEvent* event)
             setMarked(false);
         break;
     default:
+        // A click on a row, which the row's press took before the viewport's events came here.
+        if (watched == m_view && event->type() == RowPress::clickEvent())
+            setMarked(false);
         break;
     }
     return QObject::eventFilter(watched, event);

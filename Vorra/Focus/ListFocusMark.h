@@ -20,8 +20,6 @@ public:
     // Whether the list `view` draws the mark now: it has the focus and the keys brought it there.
     // A view without a ListFocusMark never does.
     static bool isShown(const QWidget* view);
-    // A click in the list `view`, taken before the view saw it (RowPress): it takes the mark off.
-    static void clicked(const QWidget* view);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,9 +1,9 @@
 #include "RowPress.h"
 
-#include "Focus/ListFocusMark.h"
 #include "RowActions.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 RowPress::RowPress(QAbstractItemView* view)
@@ -35,6 +35,12 @@ std::optional<RowPress::Spot> RowPress::spotAt(const QModelIndex& index, QPoint 
             return Spot { QPersistentModelIndex(index), button };
     }
     return std::nullopt;
+}
+
+QEvent::Type RowPress::clickEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 bool RowPress::actsAt(QPoint at) const
@@ -93,7 +99,8 @@ bool RowPress::mouse(QMouseEvent* event)
     m_pointer.press(event, spot);
     m_held = spot ? spot->row : QPersistentModelIndex();
     repaint(m_held);
-    ListFocusMark::clicked(m_view);
+    QEvent clicked(clickEvent());
+    QCoreApplication::sendEvent(m_view, &clicked);
     event->accept();
     RowActions* actions = RowActions::of(m_view);
     if (!spot && Press::begins(event) && actions->isRowPressable(index)) {

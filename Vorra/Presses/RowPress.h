@@ -24,6 +24,11 @@ public:
 
     bool actsAt(QPoint at) const override;
 
+    // What the view hears as a press on one of its rows goes down: the press is taken here, before
+    // the view sees it, and is a click in the list all the same (one that takes the keyboard's mark
+    // off the row).
+    static QEvent::Type clickEvent();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
