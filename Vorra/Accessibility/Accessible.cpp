@@ -13,7 +13,6 @@
 #include "BusStates.h"
 #include "PaintedTables.h"
 #include "Pressable.h"
-#include "Presses/RowActions.h"
 #include "SteppedNumber.h"
 #include "Theme/PlainText.h"
 
@@ -168,7 +167,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
             return new AccessibleDayGrid(view);
         if (QComboBox* combo = AccessibleComboList::comboOf(view))
             return new AccessibleComboList(view, combo);
-        if (RowActions::isPaintedList(view))
+        if (AccessibleRowList::isPaintedList(view))
             return new AccessibleRowList(view);
     }
     if (isPlainScrollArea(widget))

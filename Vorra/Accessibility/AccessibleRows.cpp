@@ -1,7 +1,7 @@
 #include "AccessibleRows.h"
 
 #include "BusEvents.h"
-#include "Focus/RowFocus.h"
+#include "KeyboardPlaces.h"
 #include "Presses/RowActions.h"
 
 #include <QAbstractItemView>
@@ -27,7 +27,7 @@ bool isFocused(const QAbstractItemView* view, int row, int part)
 {
     if (!view->hasFocus())
         return false;
-    if (const RowFocus* focus = RowFocus::of(view))
+    if (const RowPlace* focus = RowPlace::of(view))
         return focus->row() == row && focus->part() == part;
     // A list without stops of its own is on its chosen row.
     return part < 0 && RowActions::of(view)->isRowSelected(indexOf(view, row));
@@ -209,7 +209,7 @@ public:
         state.selected = actions->isRowSelected(index);
         // A row the keyboard stops at: one to press, or one whose buttons follow it.
         const bool stop = state.selectable
-            || (RowFocus::of(m_view) && !actions->rowButtons(index, m_view->visualRect(index)).isEmpty());
+            || (RowPlace::of(m_view) && !actions->rowButtons(index, m_view->visualRect(index)).isEmpty());
         state.focusable = stop && m_view->focusPolicy() != Qt::NoFocus;
         state.focused = isFocused(m_view, m_row, -1);
         state.offscreen = !m_view->viewport()->rect().intersects(m_view->visualRect(index));
@@ -253,6 +253,12 @@ AccessibleRowList::~AccessibleRowList()
 {
     dropItems();
     delete m_watcher;
+}
+
+bool AccessibleRowList::isPaintedList(const QAbstractItemView* view)
+{
+    return dynamic_cast<const RowActions*>(view) || dynamic_cast<const RowActions*>(view->itemDelegate())
+        || RowPlace::of(view);
 }
 
 QAbstractItemView* AccessibleRowList::view() const
@@ -317,7 +323,7 @@ QAccessibleInterface* AccessibleRowList::focusChild() const
 {
     if (!view()->hasFocus())
         return nullptr;
-    if (const RowFocus* focus = RowFocus::of(view())) {
+    if (const RowPlace* focus = RowPlace::of(view())) {
         QAccessibleInterface* row = child(focus->row());
         return row && focus->part() >= 0 ? row->child(focus->part()) : row;
     }
@@ -353,7 +359,7 @@ void AccessibleRowList::announceLater(QAbstractItemView* view)
         [view] {
             if (!view->hasFocus())
                 return;
-            if (const RowFocus* focus = RowFocus::of(view))
+            if (const RowPlace* focus = RowPlace::of(view))
                 announce(view, focus->row(), focus->part());
             else
                 announce(view, RowActions::of(view)->chosenRow(view));

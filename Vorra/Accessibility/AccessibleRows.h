@@ -17,6 +17,10 @@ public:
     explicit AccessibleRowList(QAbstractItemView* view);
     ~AccessibleRowList() override;
 
+    // Whether a view's rows are painted ones of ours: it or its delegate has actions, or it keeps a
+    // keyboard place among them (RowPlace, made with the view, before its delegate may come).
+    static bool isPaintedList(const QAbstractItemView* view);
+
     QAccessible::Role role() const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;

@@ -2,7 +2,7 @@
 
 #include "Accessible.h"
 #include "AccessibleCellTable.h"
-#include "Focus/TableFocus.h"
+#include "KeyboardPlaces.h"
 #include "PaintedTables.h"
 
 #include <QPointer>
@@ -85,7 +85,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = readOnlyState(m_widget, isValid());
-        if (const TableFocus* focus = m_row >= 0 ? TableFocus::of(m_widget) : nullptr) {
+        if (const TablePlace* focus = m_row >= 0 ? TablePlace::of(m_widget) : nullptr) {
             state.focusable = true;
             state.focused = m_widget->hasFocus() && focus->table() == m_table && focus->row() == m_row
                 && focus->column() == m_column;
@@ -132,7 +132,7 @@ public:
     }
     QAccessibleInterface* focusChild() const override
     {
-        const TableFocus* focus = TableFocus::of(m_widget);
+        const TablePlace* focus = TablePlace::of(m_widget);
         if (!focus || !m_widget->hasFocus() || focus->table() != m_table)
             return nullptr;
         return cell(focus->row(), focus->column());
@@ -163,7 +163,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = readOnlyState(m_widget, isValid());
-        if (const TableFocus* focus = TableFocus::of(m_widget)) {
+        if (const TablePlace* focus = TablePlace::of(m_widget)) {
             state.focusable = true;
             state.focused = m_widget->hasFocus() && focus->table() == m_table;
         }
@@ -242,7 +242,7 @@ QAccessible::State AccessiblePaintedTables::state() const
 
 QAccessibleInterface* AccessiblePaintedTables::focusChild() const
 {
-    const TableFocus* focus = TableFocus::of(widget());
+    const TablePlace* focus = TablePlace::of(widget());
     QAccessibleInterface* table = focus && widget()->hasFocus() ? child(focus->table()) : nullptr;
     return table ? table->focusChild() : nullptr;
 }

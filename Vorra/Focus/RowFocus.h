@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Accessibility/KeyboardPlaces.h"
+
 #include <QObject>
 
 #include <utility>
@@ -15,7 +17,7 @@ class QWidget;
 // the list), Page Up and Page Down a screenful, Home and End to the first and last row, and Space
 // or Return does what a click there does, once a press (Press). The list draws the mark with paint(), for focus the
 // keys brought (ListFocusMark); assistive technology is told each move.
-class RowFocus : public QObject {
+class RowFocus : public QObject, public RowPlace {
     Q_OBJECT
 public:
     explicit RowFocus(QAbstractItemView* view);
@@ -23,10 +25,8 @@ public:
     // The keyboard's place in a view, when the view has one.
     static RowFocus* of(const QAbstractItemView* view);
 
-    // The current row (-1 when no row has anything to press) and stop in it (-1: the row itself,
-    // else the index of a button).
-    int row() const;
-    int part() const;
+    int row() const override;
+    int part() const override;
     void setCurrent(int row, int part);
     // Takes the keyboard off a row's button onto the row itself, where a list entered afresh
     // starts, so that Space or Return pressed next presses nothing in the row. Said at once while

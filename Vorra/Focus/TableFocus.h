@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Accessibility/KeyboardPlaces.h"
+
 #include <QObject>
 
 class QWidget;
@@ -9,7 +11,7 @@ class QWidget;
 // and inside a table the arrows go from cell to cell, Home and End to the first and last cell of
 // the row. The widget wears the keyboard's mark; assistive technology is told each move, as the
 // cell that has the focus.
-class TableFocus : public QObject {
+class TableFocus : public QObject, public TablePlace {
     Q_OBJECT
 public:
     explicit TableFocus(QWidget* widget);
@@ -17,9 +19,9 @@ public:
     // The keyboard's place in a widget, when it has one.
     static TableFocus* of(const QWidget* widget);
 
-    int table() const;
-    int row() const;
-    int column() const;
+    int table() const override;
+    int row() const override;
+    int column() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

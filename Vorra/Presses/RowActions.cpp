@@ -1,7 +1,5 @@
 #include "RowActions.h"
 
-#include "Focus/RowFocus.h"
-
 #include <QAbstractItemView>
 
 QString RowActions::rowName(const QModelIndex& index) const
@@ -60,10 +58,4 @@ RowActions* RowActions::of(const QAbstractItemView* view)
         return own;
     auto* delegate = dynamic_cast<RowActions*>(view->itemDelegate());
     return delegate ? delegate : &plain;
-}
-
-bool RowActions::isPaintedList(const QAbstractItemView* view)
-{
-    return dynamic_cast<const RowActions*>(view) || dynamic_cast<const RowActions*>(view->itemDelegate())
-        || RowFocus::of(view);
 }

@@ -44,7 +44,4 @@ public:
     // The actions of a view's rows: the view's own, else its delegate's, else the plain ones (rows
     // named by the model, nothing to press).
     static RowActions* of(const QAbstractItemView* view);
-    // Whether a view's rows are painted ones of ours: it or its delegate has actions, or it keeps a
-    // keyboard place among them (RowFocus, made with the view, before its delegate may come).
-    static bool isPaintedList(const QAbstractItemView* view);
 };
