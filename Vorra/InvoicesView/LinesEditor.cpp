@@ -2,12 +2,13 @@
 #include "AppModel/OpenBooks.h"
 
 #include "Accessibility/Accessible.h"
+#include "AppModel/Question.h"
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
 #include "Pieces/Surfaces.h"
+#include "Presses/Press.h"
 #include "TotalsColumn.h"
-#include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
 
 #include "AppModel/DocumentActions.h"
@@ -201,7 +202,7 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             });
         };
         auto* row = new LineRow(india, edit, [this, id] { removeLine(id); });
-        RemovalKeys::askFirst(row->removeButton(), m_draft.model(), [this, id] {
+        Press::askFirst(row->removeButton(), confirming(m_draft.model(), [this, id] {
             const std::optional<Document> shown = m_draft.read();
             QString name;
             for (const Line& shownLine : shown ? shown->lines : QList<Line>()) {
@@ -211,7 +212,7 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             return Question { name.isEmpty() ? u"Remove this line?"_s
                                              : u"Remove the line \u201c"_s + name + u"\u201d?"_s,
                 QString(), u"Remove Line"_s };
-        });
+        }));
         auto* rule = new Hairline(Qt::Horizontal);
         m_card->column()->addWidget(row);
         m_card->column()->addWidget(rule);

@@ -1,8 +1,9 @@
 #include "PaymentsPanel.h"
 
+#include "AppModel/Question.h"
 #include "DocTexts.h"
 #include "Pieces/SymbolButton.h"
-#include "Views/RemovalKeys.h"
+#include "Presses/Press.h"
 #include "Views/Stacks.h"
 
 #include "AppModel/DocumentActions.h"
@@ -106,10 +107,10 @@ void PaymentsPanel::addPayment(const Payment& payment)
     connect(remove, &QToolButton::clicked, this,
         [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
     const QString settled = DocTexts::money(payment.settles(), currency);
-    RemovalKeys::askFirst(remove, m_model, [settled] {
+    Press::askFirst(remove, confirming(m_model, [settled] {
         return Question { u"Remove the payment of "_s + settled + u"?"_s, u"The invoice is owed that much again."_s,
             u"Remove Payment"_s };
-    });
+    }));
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_column->addLayout(line);
 }
