@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class AppModel;
+
 // A question put to the person before an act, through the model's confirm hook: its title, the
 // message under it, the button that acts (beside "Cancel"), and what taking that button costs. A
 // question is taken to lose something (remove or replace records, leave changes unsaved) unless it
@@ -19,3 +23,9 @@ struct Question {
     QString button;
     Risk risk = Risk::loses;
 };
+
+// Whether the person takes the button of the question that `question` makes as it is asked, put
+// through the model's confirm hook as one that loses something; no once the model has gone. For a
+// question asked later than it is set up (as a key presses a button that removes a record), so that
+// it names the record as it is then.
+std::function<bool()> confirming(AppModel& model, std::function<Question()> question);

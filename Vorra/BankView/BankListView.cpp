@@ -3,17 +3,18 @@
 #include "AppModel/BankSuggestions.h"
 #include "BankLineModel.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/AppModel.h"
 #include "AppModel/BankActions.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
-#include "Theme/Accessible.h"
-#include "Theme/ActionsMenu.h"
-#include "Theme/RowFocus.h"
-#include "Theme/RowPress.h"
+#include "Focus/RowFocus.h"
+#include "Pieces/ActionsMenu.h"
+#include "Presses/PressWatch.h"
+#include "Presses/RowPress.h"
 #include "Views/MeasuredColumn.h"
-#include "Views/RemovalKeys.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -250,23 +251,23 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     const auto addDelete = [&] {
         QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
         ActionsMenu::setDestructive(remove);
-        RemovalKeys::askFirst(remove, model, [named, matched = line.isMatched()] {
+        PressWatch::askFirst(remove, confirming(model, [named, matched = line.isMatched()] {
             return Question { u"Delete the bank line "_s + named + u"?"_s,
                 matched ? u"What it was matched to stays, without it; a payment recorded from it is taken off its "
                           u"invoice."_s
                         : QString(),
                 u"Delete Line"_s };
-        });
+        }));
     };
     if (line.isMatched() || line.ignored) {
         QAction* unmatch = menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
-        RemovalKeys::askFirst(unmatch, model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
+        PressWatch::askFirst(unmatch, confirming(model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
             return Question { u"Unmatch the bank line "_s + named + u"?"_s,
                 set        ? u"It goes back among the lines to match."_s
                     : paid ? u"The payment recorded from it is taken off its invoice."_s
                            : u"The expense stays, without its link to the line."_s,
                 u"Unmatch"_s };
-        });
+        }));
         menu->addSeparator();
         addDelete();
         return menu;

@@ -2,7 +2,7 @@
 
 #include "BankRow.h"
 
-#include "Theme/RowActions.h"
+#include "Presses/RowActions.h"
 
 #include <QListView>
 #include <QPointer>

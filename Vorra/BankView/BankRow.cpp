@@ -3,12 +3,12 @@
 #include "AppModel/BankSuggestions.h"
 
 #include "Money/MoneyFormat.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Icons.h"
 #include "Theme/LineHeight.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -8,6 +8,7 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "AppModel/ScreenState.h"
 #include "Fields/CountryPicker.h"
 #include "Fields/KField.h"
@@ -15,14 +16,14 @@
 #include "Fields/StatePicker.h"
 #include "Fields/TextBox.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Card.h"
-#include "Theme/Kicker.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Card.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/FlowRow.h"
 #include "Views/RecordEditor.h"
-#include "Views/RemovalKeys.h"
 #include "Views/Row.h"
 #include "Views/TabOrder.h"
 
@@ -146,12 +147,12 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
     m_delete->setObjectName(u"deleteClient"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteClient(m_model, m_id); });
-    RemovalKeys::askFirst(m_delete, m_model, [this] {
+    PressWatch::askFirst(m_delete, confirming(m_model, [this] {
         const QString name = client().name;
         return Question { name.isEmpty() ? u"Delete this client?"_s
                                          : u"Delete the client \u201c"_s + name + u"\u201d?"_s,
             u"A client with invoices is archived instead."_s, u"Delete Client"_s };
-    });
+    }));
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);

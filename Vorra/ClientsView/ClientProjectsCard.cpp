@@ -2,15 +2,15 @@
 
 #include "AppModel/ClientFigures.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/ClientActions.h"
 #include "AppModel/OpenBooks.h"
 #include "Fields/KField.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
-#include "Theme/Kicker.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
 #include "Views/TabOrder.h"
 

@@ -3,15 +3,16 @@
 
 #include "AppModel/ClientActions.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/RateMenu.h"
 #include "Fields/TextBox.h"
+#include "Pieces/Card.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Tax/TaxRegime.h"
-#include "Theme/Card.h"
-#include "Theme/VorraButton.h"
 #include "Views/RecordEditor.h"
-#include "Views/RemovalKeys.h"
 #include "Views/Row.h"
 
 #include <QHBoxLayout>
@@ -88,7 +89,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Item"_s);
     m_delete->setObjectName(u"deleteItem"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteItem(m_model, m_id); });
-    RemovalKeys::askFirst(m_delete, m_model, [this] {
+    PressWatch::askFirst(m_delete, confirming(m_model, [this] {
         QString name;
         for (const CatalogItem& item : OpenBooks::of(m_model).lib().items) {
             if (item.id == m_id)
@@ -96,7 +97,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
         }
         return Question { name.isEmpty() ? u"Delete this item?"_s : u"Delete the item \u201c"_s + name + u"\u201d?"_s,
             u"Invoices that bill it keep their lines."_s, u"Delete Item"_s };
-    });
+    }));
     closing->addWidget(m_delete);
     col->addLayout(closing);
     col->addStretch(1);

@@ -2,10 +2,10 @@
 
 #include "RecordRowDelegate.h"
 
-#include "Theme/AccessibleRows.h"
-#include "Theme/ListFocusMark.h"
-#include "Theme/ListPaging.h"
-#include "Theme/RowPress.h"
+#include "Accessibility/AccessibleRows.h"
+#include "Focus/ListFocusMark.h"
+#include "Presses/ListPaging.h"
+#include "Presses/RowPress.h"
 
 #include <QKeyEvent>
 

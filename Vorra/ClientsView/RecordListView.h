@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/RowActions.h"
+#include "Presses/RowActions.h"
 
 #include <QListView>
 

@@ -2,7 +2,7 @@
 
 #include "ClientListModel.h"
 
-#include "Theme/ListFocusMark.h"
+#include "Focus/ListFocusMark.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

@@ -7,11 +7,11 @@
 #include "Fields/PullDown.h"
 #include "Models/Library.h"
 #include "Models/RecurringExpense.h"
-#include "Theme/LinkButton.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

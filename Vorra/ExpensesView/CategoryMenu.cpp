@@ -2,12 +2,12 @@
 
 #include "ExpenseBinding.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/ExpenseActions.h"
+#include "Focus/FocusMark.h"
 #include "Models/Library.h"
-#include "Theme/Accessible.h"
-#include "Theme/CategoryMark.h"
+#include "Pieces/CategoryMark.h"
 #include "Theme/Chevron.h"
-#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
 #include "Theme/Theme.h"

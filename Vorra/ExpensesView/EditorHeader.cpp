@@ -3,15 +3,15 @@
 #include "CategoryMenu.h"
 #include "ExpenseBinding.h"
 
+#include "Accessibility/Accessible.h"
 #include "Fields/DayPicker.h"
 #include "Fields/FieldFrame.h"
 #include "Fields/MoneyField.h"
 #include "Fields/TextBox.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
-#include "Theme/Kicker.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/FlowRow.h"
 

@@ -9,10 +9,10 @@
 #include "PurposeCard.h"
 #include "ReceiptsSection.h"
 
-#include "Theme/LinkButton.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/Surfaces.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Theme.h"
-#include "Theme/VorraButton.h"
 #include "Views/MeasuredColumn.h"
 #include "Views/PageFit.h"
 #include "Views/RecordEditor.h"

@@ -5,16 +5,16 @@
 #include "ExpenseRowDelegate.h"
 #include "NewExpenseButton.h"
 
+#include "Accessibility/Accessible.h"
+#include "Accessibility/AccessibleRows.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
-#include "Theme/Accessible.h"
-#include "Theme/AccessibleRows.h"
-#include "Theme/SelectedRowInView.h"
-#include "Theme/ThemedLabel.h"
+#include "Focus/SelectedRowInView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 using namespace Qt::Literals::StringLiterals;

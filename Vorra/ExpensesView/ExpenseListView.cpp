@@ -3,10 +3,10 @@
 #include "ExpenseListModel.h"
 #include "ExpenseRowDelegate.h"
 
-#include "Theme/AccessibleRows.h"
-#include "Theme/ListFocusMark.h"
-#include "Theme/ListPaging.h"
-#include "Theme/RowPress.h"
+#include "Accessibility/AccessibleRows.h"
+#include "Focus/ListFocusMark.h"
+#include "Presses/ListPaging.h"
+#include "Presses/RowPress.h"
 #include "Theme/SlipShape.h"
 #include "Theme/Theme.h"
 

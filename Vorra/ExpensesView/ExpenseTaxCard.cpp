@@ -11,8 +11,8 @@
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Pieces/ThemedLabel.h"
 #include "Tax/TaxRates.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 

@@ -9,9 +9,9 @@
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Theme.h"
-#include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
 

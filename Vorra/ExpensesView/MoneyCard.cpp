@@ -13,7 +13,7 @@
 #include "Fields/RateField.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/FlowRow.h"
 #include "Views/Row.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
 
 class CurrencyPicker;
 class ExpenseBinding;

@@ -1,6 +1,6 @@
 #include "ReceiptDropZone.h"
 
-#include "Theme/FocusMark.h"
+#include "Focus/FocusMark.h"
 #include "Theme/Icons.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

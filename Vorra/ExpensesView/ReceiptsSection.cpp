@@ -6,8 +6,8 @@
 #include "ReceiptThumb.h"
 
 #include "AppModel/ReceiptIntake.h"
-#include "Theme/Kicker.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "CalendarPopUp.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

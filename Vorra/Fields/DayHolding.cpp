@@ -5,7 +5,7 @@
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
-#include "Theme/Refusals.h"
+#include "Presses/Refusals.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>

@@ -1,7 +1,7 @@
 #include "DayKeys.h"
 
-#include "Theme/KeyText.h"
-#include "Theme/Press.h"
+#include "Presses/KeyText.h"
+#include "Presses/Press.h"
 
 #include <QKeyEvent>
 

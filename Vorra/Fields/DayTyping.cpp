@@ -2,8 +2,8 @@
 
 #include "FieldRefusal.h"
 
-#include "Theme/BusEdits.h"
-#include "Theme/Refusals.h"
+#include "Accessibility/BusEdits.h"
+#include "Presses/Refusals.h"
 
 #include "Support/UnseenText.h"
 

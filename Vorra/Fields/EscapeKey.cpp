@@ -1,6 +1,6 @@
 #include "EscapeKey.h"
 
-#include "Theme/Press.h"
+#include "Presses/Press.h"
 
 bool EscapeKey::putsBackIn(const QWidget* box)
 {

@@ -2,8 +2,8 @@
 
 #include "RefusalNote.h"
 
-#include "Theme/Accessible.h"
-#include "Theme/Refusals.h"
+#include "Accessibility/Accessible.h"
+#include "Presses/Refusals.h"
 
 #include <QEvent>
 #include <QTimer>

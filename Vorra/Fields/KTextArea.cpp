@@ -3,9 +3,9 @@
 #include "EditingSpan.h"
 #include "TypedText.h"
 
-#include "Theme/KeyText.h"
-#include "Theme/PressWatch.h"
-#include "Theme/Refusals.h"
+#include "Presses/KeyText.h"
+#include "Presses/PressWatch.h"
+#include "Presses/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

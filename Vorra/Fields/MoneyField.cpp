@@ -1,10 +1,10 @@
 #include "MoneyField.h"
 
+#include "Accessibility/Accessible.h"
 #include "Money/Currency.h"
 #include "Money/Magnitude.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include "TextBox.h"

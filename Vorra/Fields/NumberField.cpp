@@ -4,9 +4,9 @@
 
 #include "FieldRefusal.h"
 
-#include "Theme/BusEdits.h"
-#include "Theme/Press.h"
-#include "Theme/Refusals.h"
+#include "Accessibility/BusEdits.h"
+#include "Presses/Press.h"
+#include "Presses/Refusals.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "PopUpPicker.h"
 
-#include "Theme/AccessibleCombo.h"
+#include "Accessibility/AccessibleCombo.h"
 #include "Theme/Typo.h"
 
 #include <QWheelEvent>

@@ -1,7 +1,7 @@
 #include "PullDown.h"
 
+#include "Focus/FocusMark.h"
 #include "Theme/Chevron.h"
-#include "Theme/FocusMark.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>

@@ -2,8 +2,8 @@
 
 #include "TextBox.h"
 
+#include "Pieces/SymbolView.h"
 #include "Theme/Icons.h"
-#include "Theme/SymbolView.h"
 #include "Theme/Typo.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "SegmentPicker.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"

@@ -1,13 +1,12 @@
 #include "TaxIDField.h"
 
+#include "Accessibility/Accessible.h"
 #include "KField.h"
-#include "TaxIDVerdict.h"
-
 #include "Models/TextRules.h"
-#include "Theme/Accessible.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
+#include "TaxIDVerdict.h"
 #include "Theme/Icons.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 #include "ShownText.h"
 #include "TypedText.h"
 
-#include "Theme/KeyText.h"
-#include "Theme/Press.h"
-#include "Theme/PressWatch.h"
-#include "Theme/Refusals.h"
+#include "Presses/KeyText.h"
+#include "Presses/Press.h"
+#include "Presses/PressWatch.h"
+#include "Presses/Refusals.h"
 
 #include <QApplication>
 #include <QClipboard>

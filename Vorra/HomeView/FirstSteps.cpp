@@ -6,12 +6,12 @@
 #include "AppModel/ClientActions.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ReceiptIntake.h"
+#include "Focus/FocusMark.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Tax/GSTIN.h"
-#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,19 +2,19 @@
 
 #include "Views/ScreenPieces.h"
 
+#include "Accessibility/Pressable.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/CategoryMark.h"
-#include "Theme/FacePress.h"
-#include "Theme/FitLabel.h"
-#include "Theme/Pressable.h"
+#include "Pieces/CategoryMark.h"
+#include "Pieces/FitLabel.h"
+#include "Pieces/Slip.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/FacePress.h"
 #include "Theme/Shapes.h"
-#include "Theme/Slip.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -4,11 +4,11 @@
 
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
+#include "Focus/FocusMark.h"
 #include "Money/MoneyFormat.h"
+#include "Pieces/ThemedLabel.h"
 #include "Reports/Reports.h"
-#include "Theme/FocusMark.h"
 #include "Theme/Icons.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Money/Day.h"
+#include "Pieces/Card.h"
 #include "Reports/GSTR1.h"
-#include "Theme/Card.h"
 
 #include <functional>
 

@@ -3,13 +3,13 @@
 #include "TinGauge.h"
 #include "Views/ScreenPieces.h"
 
+#include "Accessibility/Accessible.h"
 #include "Models/Business.h"
 #include "Money/MoneyFormat.h"
+#include "Pieces/FitLabel.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/ThemedLabel.h"
 #include "Tax/TaxRegime.h"
-#include "Theme/Accessible.h"
-#include "Theme/FitLabel.h"
-#include "Theme/Kicker.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 
 #include "Money/Currency.h"
 
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
 #include "Theme/Theme.h"
 
 #include <optional>

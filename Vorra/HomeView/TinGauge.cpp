@@ -3,8 +3,8 @@
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Shapes.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QPainter>

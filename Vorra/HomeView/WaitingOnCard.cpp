@@ -1,16 +1,16 @@
 #include "WaitingOnCard.h"
 
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 #include "Views/ScreenPieces.h"
 
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/ClickArea.h"
-#include "Theme/FitLabel.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ClickArea.h"
+#include "Pieces/FitLabel.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

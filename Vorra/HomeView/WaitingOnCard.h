@@ -2,7 +2,7 @@
 
 #include "Books/DocumentFigures.h"
 #include "Money/Day.h"
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
 
 #include <QUuid>
 

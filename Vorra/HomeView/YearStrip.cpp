@@ -1,12 +1,12 @@
 #include "YearStrip.h"
 
+#include "Accessibility/Accessible.h"
+#include "Accessibility/Pressable.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
-#include "Theme/Accessible.h"
-#include "Theme/FacePress.h"
-#include "Theme/Pressable.h"
+#include "Pieces/ThemedLabel.h"
+#include "Presses/FacePress.h"
 #include "Theme/Shapes.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

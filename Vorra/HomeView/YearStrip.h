@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Money/Day.h"
+#include "Pieces/Card.h"
 #include "Reports/MonthRow.h"
-#include "Theme/Card.h"
 
 class ThemedLabel;
 

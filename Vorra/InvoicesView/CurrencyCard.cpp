@@ -6,7 +6,7 @@
 
 #include "Fields/CurrencyPicker.h"
 #include "Fields/RateField.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 

@@ -2,7 +2,7 @@
 
 #include "DraftHandle.h"
 
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
 
 class CurrencyPicker;
 class RateField;

@@ -6,13 +6,13 @@
 #include "DocSummary.h"
 #include "DraftHandle.h"
 #include "HeaderCard.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/PopUpPicker.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 #include "Views/PageFit.h"
 
 #include <QEvent>

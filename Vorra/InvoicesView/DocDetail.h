@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 #include <QUuid>
 #include <QWidget>

@@ -7,8 +7,8 @@
 #include "TaxCard.h"
 
 #include "Fields/KTextArea.h"
-#include "Theme/Card.h"
-#include "Theme/LinkButton.h"
+#include "Pieces/Card.h"
+#include "Pieces/LinkButton.h"
 #include "Theme/Theme.h"
 #include "Views/RecordEditor.h"
 #include "Views/Row.h"

@@ -2,22 +2,22 @@
 
 #include "DocPrinting.h"
 #include "DocTexts.h"
-#include "Theme/ActionsMenu.h"
-#include "Theme/SymbolButton.h"
+#include "Pieces/ActionsMenu.h"
+#include "Pieces/SymbolButton.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Books/DocumentStatus.h"
-#include "Theme/Accessible.h"
-#include "Theme/FitLabel.h"
+#include "Pieces/FitLabel.h"
+#include "Pieces/StatusChip.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/StatusChip.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -3,21 +3,21 @@
 #include "DocListModel.h"
 #include "DocListView.h"
 #include "DocRowDelegate.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
+#include "Accessibility/Accessible.h"
+#include "Accessibility/AccessibleRows.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
+#include "Focus/SelectedRowInView.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
-#include "Theme/AccessibleRows.h"
-#include "Theme/SelectedRowInView.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -3,10 +3,10 @@
 #include "DocListModel.h"
 #include "DocRowDelegate.h"
 
-#include "Theme/AccessibleRows.h"
-#include "Theme/ListFocusMark.h"
-#include "Theme/ListPaging.h"
-#include "Theme/RowPress.h"
+#include "Accessibility/AccessibleRows.h"
+#include "Focus/ListFocusMark.h"
+#include "Presses/ListPaging.h"
+#include "Presses/RowPress.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

@@ -1,13 +1,13 @@
 #include "DocPreview.h"
 
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 #include "AppModel/AppModel.h"
 #include "AppModel/DocumentActions.h"
+#include "AppModel/WhenDone.h"
 #include "PDFCanvas/PDFPages.h"
 #include "Theme/Shapes.h"
 
-#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -216,13 +216,11 @@ void DocPreview::render(const std::shared_ptr<Job>& job)
     ++m_renders;
     const double pixelWidth = std::max((job->key.width - 36) * 2.0, 400.0);
     m_lastPixelWidth = int(pixelWidth);
-    auto* watcher = new QFutureWatcher<QList<QImage>>(this);
-    connect(watcher, &QFutureWatcher<QList<QImage>>::finished, this, [this, watcher, job] {
-        watcher->deleteLater();
-        if (!job->cancelled)
-            store(job, watcher->result());
-    });
-    watcher->setFuture(QtConcurrent::run([pdf, pixelWidth] { return PDFPages::images(pdf, pixelWidth); }));
+    whenDone(QtConcurrent::run([pdf, pixelWidth] { return PDFPages::images(pdf, pixelWidth); }), this,
+        [this, job](const QList<QImage>& pages) {
+            if (!job->cancelled)
+                store(job, pages);
+        });
 }
 
 void DocPreview::store(const std::shared_ptr<Job>& job, const QList<QImage>& pages)

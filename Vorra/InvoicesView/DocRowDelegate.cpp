@@ -2,9 +2,9 @@
 
 #include "DocListModel.h"
 
-#include "Theme/ListFocusMark.h"
+#include "Focus/ListFocusMark.h"
+#include "Pieces/StatusChip.h"
 #include "Theme/Shapes.h"
-#include "Theme/StatusChip.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 

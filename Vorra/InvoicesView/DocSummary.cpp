@@ -2,18 +2,18 @@
 
 #include "DocTexts.h"
 #include "PaymentsPanel.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 #include "Views/FlowRow.h"
 
 #include "AppModel/OpenBooks.h"
 #include "Books/DocumentStatus.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/Leader.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
-#include "Theme/Kicker.h"
-#include "Theme/Leader.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

@@ -11,9 +11,9 @@
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/PullDown.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/ThemedLabel.h"
 #include "Support/CodePointOrder.h"
-#include "Theme/LinkButton.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 

@@ -2,7 +2,7 @@
 
 #include "DraftHandle.h"
 
-#include "Theme/Card.h"
+#include "Pieces/Card.h"
 
 #include <QList>
 #include <QPair>

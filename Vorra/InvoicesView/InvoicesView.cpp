@@ -3,13 +3,13 @@
 #include "DocDetail.h"
 #include "DocList.h"
 #include "DocListView.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 #include "AppModel/DocumentActions.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "Views/PaneFocus.h"
 

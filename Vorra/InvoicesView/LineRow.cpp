@@ -2,21 +2,21 @@
 
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
-#include "Theme/SymbolButton.h"
+#include "Pieces/SymbolButton.h"
 #include "Views/FlowRow.h"
 #include "Views/Stacks.h"
 #include "Views/TabOrder.h"
 
+#include "Accessibility/Accessible.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PullDown.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateMenu.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QApplication>

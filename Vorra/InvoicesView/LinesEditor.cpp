@@ -1,26 +1,27 @@
 #include "LinesEditor.h"
 #include "AppModel/OpenBooks.h"
 
+#include "Accessibility/Accessible.h"
+#include "AppModel/Question.h"
 #include "DocTexts.h"
 #include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
-#include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
+#include "Presses/PressWatch.h"
 #include "TotalsColumn.h"
-#include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
 
 #include "AppModel/DocumentActions.h"
 #include "Books/Expenses.h"
 #include "Fields/PullDown.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/SymbolButton.h"
+#include "Pieces/VorraButton.h"
 #include "Tax/IndianState.h"
 #include "Tax/TaxRegime.h"
-#include "Theme/Kicker.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
-#include "Theme/SymbolButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -201,7 +202,7 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             });
         };
         auto* row = new LineRow(india, edit, [this, id] { removeLine(id); });
-        RemovalKeys::askFirst(row->removeButton(), m_draft.model(), [this, id] {
+        PressWatch::askFirst(row->removeButton(), confirming(m_draft.model(), [this, id] {
             const std::optional<Document> shown = m_draft.read();
             QString name;
             for (const Line& shownLine : shown ? shown->lines : QList<Line>()) {
@@ -211,7 +212,7 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             return Question { name.isEmpty() ? u"Remove this line?"_s
                                              : u"Remove the line \u201c"_s + name + u"\u201d?"_s,
                 QString(), u"Remove Line"_s };
-        });
+        }));
         auto* rule = new Hairline(Qt::Horizontal);
         m_card->column()->addWidget(row);
         m_card->column()->addWidget(rule);

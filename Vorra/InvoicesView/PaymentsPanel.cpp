@@ -1,8 +1,9 @@
 #include "PaymentsPanel.h"
 
+#include "AppModel/Question.h"
 #include "DocTexts.h"
-#include "Theme/SymbolButton.h"
-#include "Views/RemovalKeys.h"
+#include "Pieces/SymbolButton.h"
+#include "Presses/PressWatch.h"
 #include "Views/Stacks.h"
 
 #include "AppModel/DocumentActions.h"
@@ -12,12 +13,12 @@
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Payments.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
-#include "Theme/Kicker.h"
-#include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
@@ -106,10 +107,10 @@ void PaymentsPanel::addPayment(const Payment& payment)
     connect(remove, &QToolButton::clicked, this,
         [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
     const QString settled = DocTexts::money(payment.settles(), currency);
-    RemovalKeys::askFirst(remove, m_model, [settled] {
+    PressWatch::askFirst(remove, confirming(m_model, [settled] {
         return Question { u"Remove the payment of "_s + settled + u"?"_s, u"The invoice is owed that much again."_s,
             u"Remove Payment"_s };
-    });
+    }));
     line->addWidget(remove, 0, Qt::AlignVCenter);
     m_column->addLayout(line);
 }

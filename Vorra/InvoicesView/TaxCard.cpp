@@ -3,9 +3,9 @@
 #include "Views/Stacks.h"
 
 #include "Fields/StatePicker.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 

@@ -3,8 +3,8 @@
 #include "DocTexts.h"
 
 #include "Money/MoneyFormat.h"
-#include "Theme/Leader.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Leader.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QCheckBox>

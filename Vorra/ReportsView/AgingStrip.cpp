@@ -2,9 +2,9 @@
 
 #include "ReportPaint.h"
 
+#include "Accessibility/Accessible.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/Accessible.h"
-#include "Theme/Kicker.h"
+#include "Pieces/Kicker.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

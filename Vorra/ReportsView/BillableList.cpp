@@ -6,13 +6,13 @@
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Pieces/Card.h"
+#include "Pieces/Leader.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/RowPress.h"
 #include "Support/CodePointOrder.h"
-#include "Theme/Card.h"
-#include "Theme/Leader.h"
-#include "Theme/RowPress.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHash>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "Models/Expense.h"
 #include "Money/Day.h"
 
-#include "Theme/RowActions.h"
+#include "Presses/RowActions.h"
 
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>

@@ -1,7 +1,7 @@
 #include "FullHeightList.h"
 
-#include "Theme/RowFocus.h"
-#include "Theme/RowPress.h"
+#include "Focus/RowFocus.h"
+#include "Presses/RowPress.h"
 
 #include <QPainter>
 #include <QWheelEvent>

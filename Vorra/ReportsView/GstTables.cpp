@@ -2,14 +2,14 @@
 
 #include "ReportPaint.h"
 
+#include "Accessibility/Accessible.h"
+#include "Accessibility/PaintedTables.h"
+#include "Focus/TableFocus.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
-#include "Theme/Accessible.h"
-#include "Theme/Card.h"
-#include "Theme/Kicker.h"
-#include "Theme/PaintedTables.h"
+#include "Pieces/Card.h"
+#include "Pieces/Kicker.h"
 #include "Theme/Shapes.h"
-#include "Theme/TableFocus.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 

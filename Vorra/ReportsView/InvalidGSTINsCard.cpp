@@ -2,9 +2,9 @@
 
 #include "Views/ScreenPieces.h"
 
+#include "Accessibility/Accessible.h"
+#include "Pieces/ThemedLabel.h"
 #include "Tax/GSTIN.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QVBoxLayout>

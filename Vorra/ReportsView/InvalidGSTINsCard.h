@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Pieces/Card.h"
 #include "Reports/GSTR1.h"
-#include "Theme/Card.h"
 
 #include <QList>
 

@@ -5,12 +5,12 @@
 #include "Books/DocumentStatus.h"
 #include "Models/Library.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/RowPress.h"
+#include "Pieces/StatusChip.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/RowPress.h"
 #include "Theme/Shapes.h"
-#include "Theme/StatusChip.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QPainter>
 

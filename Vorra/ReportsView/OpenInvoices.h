@@ -4,7 +4,7 @@
 #include "Models/Enumerations.h"
 #include "Money/Day.h"
 
-#include "Theme/RowActions.h"
+#include "Presses/RowActions.h"
 #include "Views/RowListModel.h"
 
 #include <QStyledItemDelegate>

@@ -4,8 +4,8 @@
 
 #include "AppModel/ScreenState.h"
 #include "Fields/SegmentPicker.h"
+#include "Pieces/ThemedLabel.h"
 #include "Reports/Reports.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

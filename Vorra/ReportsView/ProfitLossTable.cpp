@@ -2,11 +2,11 @@
 
 #include "ReportPaint.h"
 
+#include "Focus/TableFocus.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
-#include "Theme/Card.h"
-#include "Theme/Kicker.h"
-#include "Theme/TableFocus.h"
+#include "Pieces/Card.h"
+#include "Pieces/Kicker.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
 

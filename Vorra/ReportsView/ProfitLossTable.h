@@ -4,7 +4,7 @@
 #include "Reports/IncomeBasis.h"
 #include "Reports/MonthRow.h"
 
-#include "Theme/PaintedTables.h"
+#include "Accessibility/PaintedTables.h"
 
 #include <QWidget>
 

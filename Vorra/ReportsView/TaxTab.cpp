@@ -6,13 +6,13 @@
 #include "Fields/SegmentPicker.h"
 #include "Money/MoneyFormat.h"
 #include "Money/MoneyMath.h"
+#include "Pieces/Card.h"
+#include "Pieces/Leader.h"
+#include "Pieces/Surfaces.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Reports/Reports.h"
-#include "Theme/Card.h"
-#include "Theme/Leader.h"
-#include "Theme/Surfaces.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/ScreenPieces.h"
 
 #include <QHBoxLayout>

@@ -5,11 +5,11 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
-#include "Theme/SymbolView.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -3,8 +3,8 @@
 #include "CoinSlot.h"
 #include "Motion.h"
 
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Theme.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QChildEvent>

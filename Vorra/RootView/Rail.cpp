@@ -6,12 +6,12 @@
 #include "Spinner.h"
 #include "Views/DeferredRefresh.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ScreenState.h"
-#include "Theme/Accessible.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Theme.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

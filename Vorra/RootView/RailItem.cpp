@@ -1,6 +1,6 @@
 #include "RailItem.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
 #include "Theme/Icons.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"

@@ -4,7 +4,7 @@
 
 #include "AppModel/OpenBooks.h"
 #include "AppModel/ScreenState.h"
-#include "Theme/RowFocus.h"
+#include "Focus/RowFocus.h"
 #include "Views/PaneFocus.h"
 #include "Views/ScreenView.h"
 

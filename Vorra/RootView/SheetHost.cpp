@@ -5,7 +5,7 @@
 
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
-#include "Theme/KeyHold.h"
+#include "Presses/KeyHold.h"
 #include "Views/ScreenView.h"
 
 #include <QApplication>

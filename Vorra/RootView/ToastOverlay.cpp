@@ -2,9 +2,9 @@
 
 #include "Motion.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/Toast.h"
-#include "Theme/Accessible.h"
-#include "Theme/LinkButton.h"
+#include "Pieces/LinkButton.h"
 #include "Theme/Theme.h"
 #include "Views/ToastView.h"
 

@@ -1,6 +1,6 @@
 #include "AccentSwatch.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
 #include "Theme/Theme.h"
 
 #include <QPainter>

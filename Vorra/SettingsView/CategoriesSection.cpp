@@ -1,15 +1,16 @@
 #include "CategoriesSection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
-#include "Theme/Accessible.h"
-#include "Theme/CategoryMark.h"
+#include "Pieces/CategoryMark.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Icons.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
-#include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
 
 #include <QCheckBox>
@@ -54,10 +55,10 @@ public:
             SettingsActions::changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
         });
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
-        RemovalKeys::askFirst(m_remove, model, [this] {
+        PressWatch::askFirst(m_remove, confirming(model, [this] {
             return Question { u"Remove the category \u201c"_s + m_name->text() + u"\u201d?"_s, QString(),
                 u"Remove Category"_s };
-        });
+        }));
     }
 
     KField* nameField() const { return m_name; }

@@ -1,9 +1,9 @@
 #include "IdentitySection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "GrowingTextArea.h"
 #include "LogoRow.h"
-#include "Theme/Accessible.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,14 +1,14 @@
 #include "InvoiceDefaultsSection.h"
 
 #include "AccentSwatch.h"
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "GrowingTextArea.h"
+#include "Pieces/ThemedLabel.h"
 #include "Stepper.h"
 #include "SwitchButton.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
 
 #include <QHBoxLayout>
 #include <QHash>

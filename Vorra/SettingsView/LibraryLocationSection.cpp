@@ -1,10 +1,10 @@
 #include "LibraryLocationSection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
 #include "PathField.h"
-#include "Theme/Accessible.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 
 #include <QSettings>
 

@@ -1,9 +1,9 @@
 #include "LibraryNotes.h"
 
 #include "AppModel/AppModel.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 

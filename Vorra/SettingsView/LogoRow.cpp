@@ -2,12 +2,13 @@
 
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "AppModel/SettingsActions.h"
 #include "LogoBackdrop.h"
 #include "PDFCanvas/ImageFile.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Theme.h"
-#include "Theme/VorraButton.h"
-#include "Views/RemovalKeys.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -42,10 +43,10 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
 
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
     connect(m_remove, &VorraButton::clicked, this, [this] { SettingsActions::setLogo(m_model, std::nullopt); });
-    RemovalKeys::askFirst(m_remove, model, [] {
+    PressWatch::askFirst(m_remove, confirming(model, [] {
         return Question { u"Remove the logo?"_s, u"Invoices and other documents are made without it."_s,
             u"Remove Logo"_s };
-    });
+    }));
 }
 
 QWidget* LogoRow::removeButton() const

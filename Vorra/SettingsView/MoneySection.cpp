@@ -6,7 +6,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Money/Currency.h"
 #include "Money/Day.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 

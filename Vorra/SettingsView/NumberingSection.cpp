@@ -1,12 +1,12 @@
 #include "NumberingSection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Books/Numbering.h"
 #include "Fields/KField.h"
+#include "Pieces/ThemedLabel.h"
 #include "Support/Graphemes.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QVBoxLayout>

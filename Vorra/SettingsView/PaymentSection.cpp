@@ -3,8 +3,8 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "InvoicePDF/InvoicePDF.h"
+#include "Pieces/ThemedLabel.h"
 #include "SwitchButton.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 using namespace Qt::Literals::StringLiterals;

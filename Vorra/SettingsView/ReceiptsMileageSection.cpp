@@ -1,10 +1,10 @@
 #include "ReceiptsMileageSection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
-#include "Theme/Accessible.h"
 
 #include <QHBoxLayout>
 

@@ -1,16 +1,17 @@
 #include "RulesSection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
+#include "AppModel/Question.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
 #include "Fields/PopUpPicker.h"
-#include "Theme/Accessible.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Icons.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/PaneFocus.h"
-#include "Views/RemovalKeys.h"
 #include "Views/TabOrder.h"
 
 #include <QEvent>
@@ -40,10 +41,10 @@ public:
         line->addWidget(m_text, 1, Qt::AlignVCenter);
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeRule(model, id); });
-        RemovalKeys::askFirst(m_remove, model, [this] {
+        PressWatch::askFirst(m_remove, confirming(model, [this] {
             return Question { u"Remove the rule "_s + m_text->text() + u"?"_s,
                 u"Receipts and bank lines it filed keep their category."_s, u"Remove Rule"_s };
-        });
+        }));
     }
 
     QToolButton* removeButton() const { return m_remove; }

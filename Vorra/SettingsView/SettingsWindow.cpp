@@ -1,10 +1,10 @@
 #include "SettingsWindow.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "Quorix/Quorix.h"
 #include "SettingsPages.h"
 #include "SettingsTabBar.h"
-#include "Theme/Accessible.h"
 #include "UpdateSettingsView.h"
 #include "Updater/Updater.h"
 

@@ -1,6 +1,6 @@
 #include "Stepper.h"
 
-#include "Theme/FocusMark.h"
+#include "Focus/FocusMark.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"

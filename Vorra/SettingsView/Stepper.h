@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/SteppedNumber.h"
+#include "Accessibility/SteppedNumber.h"
 
 #include <QWidget>
 

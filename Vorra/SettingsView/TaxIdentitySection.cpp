@@ -1,5 +1,6 @@
 #include "TaxIdentitySection.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 #include "Fields/KField.h"
@@ -8,7 +9,6 @@
 #include "Fields/StatePicker.h"
 #include "Fields/TaxIDField.h"
 #include "Tax/GSTIN.h"
-#include "Theme/Accessible.h"
 
 #include <QHBoxLayout>
 

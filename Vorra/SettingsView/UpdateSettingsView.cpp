@@ -1,9 +1,9 @@
 #include "UpdateSettingsView.h"
 
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "SwitchButton.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Views/UpdateSettingsModel.h"
 
 #include <QHBoxLayout>

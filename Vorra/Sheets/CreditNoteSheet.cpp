@@ -5,13 +5,13 @@
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
+#include "Accessibility/Accessible.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Money/MoneyMath.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Views/Row.h"
 
 #include <QButtonGroup>

@@ -11,10 +11,10 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
-#include "Theme/Leader.h"
+#include "Pieces/Leader.h"
+#include "Pieces/Slip.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/PlainText.h"
-#include "Theme/Slip.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 #include "Views/ScreenPieces.h"

@@ -11,7 +11,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
 #include "Fields/TaxIDField.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Views/Row.h"
 
 #include <QAbstractButton>

@@ -3,12 +3,13 @@
 #include "AppModel/OpenBooks.h"
 #include "AppModel/SettingsActions.h"
 
+#include "Accessibility/Accessible.h"
+#include "AppModel/Question.h"
 #include "Fields/RateField.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
-#include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>
 
@@ -43,10 +44,10 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     m_remove->setAccessibleName(removeName);
     m_remove->setToolTip(removeName);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
-    RemovalKeys::askFirst(m_remove, model, [this] {
+    PressWatch::askFirst(m_remove, confirming(model, [this] {
         return Question { u"Remove the "_s + m_currency + u" rate?"_s,
             u"Expenses and invoices keep the rate they were made with."_s, u"Remove Rate"_s };
-    });
+    }));
 
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, kRateRowPadding, 0, kRateRowPadding);

@@ -7,8 +7,8 @@
 #include "SheetParts.h"
 
 #include "Books/Expenses.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/PlainText.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/TabOrder.h"
 

@@ -3,14 +3,15 @@
 #include "AppModel/ExpenseActions.h"
 #include "SheetParts.h"
 
+#include "Accessibility/Accessible.h"
+#include "AppModel/Question.h"
 #include "Fields/PopUpPicker.h"
 #include "Fields/Switch.h"
-#include "Theme/Accessible.h"
-#include "Theme/Surfaces.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/Surfaces.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
+#include "Presses/PressWatch.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
-#include "Views/RemovalKeys.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -61,11 +62,11 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     m_stop->setToolTip(u"Stop repeating"_s);
     m_stop->setSymbol(u"trash"_s);
     connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
-    RemovalKeys::askFirst(m_stop, model, [this] {
+    PressWatch::askFirst(m_stop, confirming(model, [this] {
         const QString vendor = m_vendor->text();
         return Question { u"Stop repeating \u201c"_s + vendor + u"\u201d?"_s, u"The expenses it already added stay."_s,
             u"Stop Repeating"_s };
-    });
+    }));
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, kRecurringRowPadding, 0, kRecurringRowPadding);

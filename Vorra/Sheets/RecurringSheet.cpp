@@ -6,7 +6,7 @@
 #include "SheetList.h"
 #include "Views/TabOrder.h"
 
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

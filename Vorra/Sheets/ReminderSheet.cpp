@@ -5,12 +5,12 @@
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
+#include "Accessibility/Accessible.h"
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/SegmentPicker.h"
-#include "Theme/Accessible.h"
-#include "Theme/OneLineLabel.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/OneLineLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Row.h"
 

@@ -5,10 +5,10 @@
 #include "SheetFrame.h"
 #include "SheetParts.h"
 
-#include "Theme/Accessible.h"
-#include "Theme/Press.h"
-#include "Theme/Refusals.h"
-#include "Theme/ThemedLabel.h"
+#include "Accessibility/Accessible.h"
+#include "Pieces/ThemedLabel.h"
+#include "Presses/Press.h"
+#include "Presses/Refusals.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

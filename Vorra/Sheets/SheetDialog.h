@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AppModel/Sheet.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "Fields/MoneyField.h"
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

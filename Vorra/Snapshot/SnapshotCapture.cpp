@@ -2,7 +2,7 @@
 #include "Snapshotter.h"
 
 #include "AppModel/AppModel.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 #include "Theme/Theme.h"
 
 #include <QDir>

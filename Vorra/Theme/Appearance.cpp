@@ -1,9 +1,6 @@
 #include "Appearance.h"
 
-#include "Accessible.h"
-#include "ControlStyle.h"
 #include "PortalSetting.h"
-#include "Typo.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -100,16 +97,6 @@ void forceAppearance(QWidget* window, std::optional<Appearance> appearance)
         window->setProperty(kForcedProperty, QVariant());
         window->setPalette(QPalette());
     }
-}
-
-void setUpApplication()
-{
-    // Read the platform's palette before the style and our palette replace it.
-    DesktopAppearance& desktop = DesktopAppearance::shared();
-    QApplication::setStyle(new ControlStyle);
-    QApplication::setFont(Typo::body());
-    desktop.apply(desktop.current());
-    Accessible::install();
 }
 
 } // namespace Theme

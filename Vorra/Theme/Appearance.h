@@ -31,10 +31,3 @@ private:
     Theme::Appearance m_paletteAppearance = Theme::Appearance::light;
     Theme::Appearance m_current = Theme::Appearance::light;
 };
-
-namespace Theme {
-// Sets the application up for the look: the Fusion style (the same controls on every desktop) with
-// check boxes and radio buttons in the theme's colours, the body font, and the palette of the
-// desktop's appearance, followed from then on; and the accessible interfaces of our widgets.
-void setUpApplication();
-} // namespace Theme

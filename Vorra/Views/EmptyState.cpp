@@ -1,11 +1,11 @@
 #include "EmptyState.h"
 
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QVBoxLayout>
 

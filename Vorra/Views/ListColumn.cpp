@@ -1,6 +1,6 @@
 #include "ListColumn.h"
 
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QApplication>

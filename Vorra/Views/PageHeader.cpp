@@ -1,6 +1,6 @@
 #include "PageHeader.h"
 
-#include "Theme/OneLineLabel.h"
+#include "Pieces/OneLineLabel.h"
 #include "Theme/Typo.h"
 #include "Views/Baseline.h"
 #include "Views/MeasuredColumn.h"

@@ -1,8 +1,8 @@
 #include "Row.h"
 
+#include "Accessibility/Accessible.h"
 #include "Baseline.h"
-#include "Theme/Accessible.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

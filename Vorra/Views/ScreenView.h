@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeferredRefresh.h"
-#include "Theme/Surfaces.h"
+#include "Pieces/Surfaces.h"
 
 // A main screen on the paper colour. It works out what it shows again once per turn of the event
 // loop after anything it observes asked for it (an action writes the model several times), and only

@@ -1,13 +1,13 @@
 #include "ToastView.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Icons.h"
-#include "Theme/LinkButton.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
-#include "Theme/SymbolView.h"
 #include "Theme/Theme.h"
-#include "Theme/ThemedLabel.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "SingleInstance.h"
 
 #include "AppModel/AppModel.h"
-#include "Theme/Appearance.h"
+#include "Pieces/SetUp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ int VorraApplication::run(int argc, char** argv, const Options& options)
         }
     }
 
-    Theme::setUpApplication();
+    setUpApplication();
     AppDelegate delegate(model);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &delegate, &AppDelegate::quitWithoutAsking);

@@ -10,7 +10,7 @@
 #include "AppModel/ReceiptIntake.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/StatementImport.h"
-#include "Theme/Refusals.h"
+#include "Presses/Refusals.h"
 
 #include <QAction>
 #include <QActionGroup>

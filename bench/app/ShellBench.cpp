@@ -3,10 +3,10 @@
 // without a change. A screen's first visit is timed in the real program (RealProgramBench): here,
 // in a process whose fonts, styles and caches earlier screens have warmed, it says little.
 #include "AppModel/AppModel.h"
+#include "Pieces/SetUp.h"
 #include "RootView/RailBadges.h"
 #include "RootView/RootView.h"
 #include "RootView/StandardViews.h"
-#include "Theme/Appearance.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Theme::setUpApplication();
+    setUpApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,7 +6,7 @@
 // rail; and drawing a screen into a picture. A program that makes its application before the first
 // use keeps its own; otherwise the first use makes an offscreen one with the look set up.
 #include "AppModel/AppModel.h"
-#include "Theme/Appearance.h"
+#include "Pieces/SetUp.h"
 #include "Theme/Theme.h"
 #include "ViewsApplication.h"
 #include "support/LargeLibrary.h"
@@ -45,7 +45,7 @@ private:
             static char* argv[] = { name, nullptr };
             qputenv("QT_QPA_PLATFORM", "offscreen");
             new QApplication(argc, argv);
-            Theme::setUpApplication();
+            setUpApplication();
         }
         model = std::make_unique<AppModel>(temp.filePath(QStringLiteral("Library")), scheduler);
         large = makeLargeLibrary();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/Appearance.h"
+#include "Pieces/SetUp.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@ public:
     ViewsApplication(int& argc, char** argv)
         : QApplication(offscreenUnlessNamed(argc), argv)
     {
-        Theme::setUpApplication();
+        setUpApplication();
     }
 
 private:

@@ -14,8 +14,8 @@
 #include "InvoicesView/InvoicesView.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Appearance.h"
-#include "Theme/ThemedLabel.h"
 #include "support/ChildByName.h"
 #include "support/LargeLibrary.h"
 

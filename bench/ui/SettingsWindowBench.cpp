@@ -1,8 +1,8 @@
 // How long the settings window takes to open on the large fixture library: made, shown and drawn
 // once, offscreen, then closed; and what a keystroke costs while it is open.
 #include "AppModel/AppModel.h"
+#include "Pieces/SetUp.h"
 #include "SettingsView/SettingsWindow.h"
-#include "Theme/Appearance.h"
 #include "support/LargeLibrary.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    Theme::setUpApplication();
+    setUpApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

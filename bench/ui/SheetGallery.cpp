@@ -5,13 +5,13 @@
 #include "../support/ViewsApplication.h"
 #include "AppModel/AppModel.h"
 #include "Fixtures/SampleBooks.h"
+#include "Pieces/VorraButton.h"
 #include "RootView/RootView.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Sheets/SheetDialog.h"
 #include "Snapshot/SnapshotScenes.h"
 #include "Theme/Appearance.h"
-#include "Theme/VorraButton.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,12 +2,12 @@
 // shown dialog (built, laid out, shown and drawn once), and how long the event loop is held up at
 // most while the export sheet has the year-end bundle of the busiest year written.
 #include "AppModel/AppModel.h"
+#include "Pieces/SetUp.h"
+#include "Pieces/VorraButton.h"
 #include "RootView/SheetHost.h"
 #include "RootView/StandardViews.h"
 #include "Sheets/ExportContents.h"
 #include "Sheets/SheetDialog.h"
-#include "Theme/Appearance.h"
-#include "Theme/VorraButton.h"
 #include "support/LargeLibrary.h"
 
 #include "Books/Expenses.h"
@@ -41,7 +41,7 @@ struct Setup {
     {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         app = new QApplication(argc, argv);
-        Theme::setUpApplication();
+        setUpApplication();
         model = new AppModel(temp.filePath(QStringLiteral("Library")), std::make_shared<ManualScheduler>());
         model->books().setLib(makeLargeLibrary());
         window = new QWidget;

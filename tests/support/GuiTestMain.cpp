@@ -1,7 +1,7 @@
 #include "IsolatedUserFolders.h"
 #include "PinnedEnvironment.h"
 
-#include "Theme/Appearance.h"
+#include "Pieces/SetUp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     IsolatedUserFolders isolated;
-    Theme::setUpApplication();
+    setUpApplication();
     return RUN_ALL_TESTS();
 }

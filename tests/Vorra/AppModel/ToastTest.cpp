@@ -287,8 +287,9 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
         int otherwise = 0;
         toast.tellOfUndo(cafe, told, u"doc"_s, c.turn, [&otherwise] { ++otherwise; });
         EXPECT_EQ(toast.current()->text, c.turn == Toast::Turn::atOnce ? told : u"Deleted Café"_s);
-        if (c.turn == Toast::Turn::inTurn)
+        if (c.turn == Toast::Turn::inTurn) {
             EXPECT_EQ(Toast::spoken(*toast.current()), u"Deleted Café. Press Ctrl+Z to undo."_s);
+        }
         // Each shows for its full time, the Undo on offer throughout.
         const int toldFrom = c.turn == Toast::Turn::atOnce ? 1000 : 5000;
         const int toldUntil = toldFrom + Toast::kHideAfterWithActionMs;

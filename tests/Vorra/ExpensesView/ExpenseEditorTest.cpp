@@ -18,11 +18,11 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TaxIDField.h"
-#include "Theme/Kicker.h"
-#include "Theme/LinkButton.h"
+#include "Pieces/Kicker.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/VorraButton.h"
 #include "Views/Row.h"
 
 #include <QCheckBox>

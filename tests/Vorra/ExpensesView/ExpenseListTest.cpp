@@ -5,7 +5,7 @@
 #include "ExpensesView/ExpenseRowDelegate.h"
 #include "Fields/SearchField.h"
 #include "Fields/SegmentPicker.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "support/Patience.h"
 #include "support/TestValues.h"

@@ -4,7 +4,7 @@
 #include "ExpensesView/NewExpenseButton.h"
 #include "Fields/FieldFrame.h"
 #include "Fields/TextBox.h"
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "support/Patience.h"
 

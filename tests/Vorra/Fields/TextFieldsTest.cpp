@@ -6,7 +6,7 @@
 #include "Fields/TaxIDField.h"
 #include "Fields/TaxIDVerdict.h"
 #include "Fields/TextBox.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Theme/Typo.h"
 #include "Vorra/Typing/Typist.h"
 #include "Vorra/WidgetTesting.h"

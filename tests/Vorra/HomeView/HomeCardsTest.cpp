@@ -3,9 +3,9 @@
 #include "HomeView/LooseEnds.h"
 #include "HomeView/WaitingOnCard.h"
 #include "HomeView/YearStrip.h"
+#include "Pieces/ClickArea.h"
+#include "Pieces/VorraButton.h"
 #include "Reports/Reports.h"
-#include "Theme/ClickArea.h"
-#include "Theme/VorraButton.h"
 #include "Vorra/ScreenTesting.h"
 #include "support/ChildByName.h"
 

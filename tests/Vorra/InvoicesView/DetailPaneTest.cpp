@@ -9,11 +9,11 @@
 #include "InvoicesView/HeaderCard.h"
 #include "InvoicesView/LineRow.h"
 #include "InvoicesView/LinesEditor.h"
-#include "Theme/FitLabel.h"
-#include "Theme/StatusChip.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/FitLabel.h"
+#include "Pieces/StatusChip.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

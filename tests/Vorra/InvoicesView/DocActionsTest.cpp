@@ -8,9 +8,9 @@
 #include "InvoicesView/DocHeader.h"
 #include "InvoicesView/DocPrinting.h"
 #include "InvoicesView/DocSummary.h"
-#include "Theme/ActionsMenu.h"
+#include "Pieces/ActionsMenu.h"
+#include "Pieces/VorraButton.h"
 #include "Theme/PlainText.h"
-#include "Theme/VorraButton.h"
 #include "support/Patience.h"
 
 #include <QBuffer>

@@ -5,10 +5,10 @@
 #include "Fields/SegmentPicker.h"
 #include "InvoicesView/DocListModel.h"
 #include "InvoicesView/DocListView.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "RootView/ScreenStack.h"
 #include "RootView/StandardViews.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/VorraButton.h"
 #include "Views/EmptyState.h"
 #include "Vorra/ModelTester.h"
 

@@ -10,8 +10,8 @@
 #include "InvoicesView/TaxCard.h"
 #include "InvoicesView/TotalsColumn.h"
 #include "Money/MoneyFormat.h"
-#include "Theme/SymbolView.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/SymbolView.h"
+#include "Pieces/ThemedLabel.h"
 #include "Views/Row.h"
 
 #include <QCheckBox>

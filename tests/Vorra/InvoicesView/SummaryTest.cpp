@@ -4,9 +4,9 @@
 #include "InvoicesView/DocSummary.h"
 #include "InvoicesView/DocTexts.h"
 #include "InvoicesView/PaymentsPanel.h"
-#include "Theme/LinkButton.h"
-#include "Theme/SymbolButton.h"
-#include "Theme/ThemedLabel.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/SymbolButton.h"
+#include "Pieces/ThemedLabel.h"
 
 namespace {
 

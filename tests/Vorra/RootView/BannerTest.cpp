@@ -1,9 +1,9 @@
 #include "ShellTestSupport.h"
 
+#include "Pieces/VorraButton.h"
 #include "RootView/Banner.h"
 #include "RootView/ClampedText.h"
 #include "Theme/Typo.h"
-#include "Theme/VorraButton.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "AppModel/DocumentActions.h"
-#include "Theme/RowActions.h"
+#include "Presses/RowActions.h"
 #include "Vorra/WidgetTesting.h"
 
 #include <QAbstractItemView>

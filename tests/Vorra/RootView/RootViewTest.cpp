@@ -1,5 +1,8 @@
 #include "ShellTestSupport.h"
 
+#include "Pieces/FitLabel.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/ThemedLabel.h"
 #include "RootView/Banner.h"
 #include "RootView/CoinSlot.h"
 #include "RootView/Motion.h"
@@ -7,9 +10,6 @@
 #include "RootView/RailItem.h"
 #include "RootView/ScreenStack.h"
 #include "RootView/ToastOverlay.h"
-#include "Theme/FitLabel.h"
-#include "Theme/LinkButton.h"
-#include "Theme/ThemedLabel.h"
 #include "Views/ToastView.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"

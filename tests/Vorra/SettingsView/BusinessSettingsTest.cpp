@@ -1,10 +1,10 @@
 #include "SettingsTestSupport.h"
 
 #include "Fields/KField.h"
+#include "Pieces/ThemedLabel.h"
 #include "SettingsView/LogoRow.h"
 #include "SettingsView/PaymentSection.h"
 #include "SettingsView/SwitchButton.h"
-#include "Theme/ThemedLabel.h"
 
 #include "Fixtures/SampleLogo.h"
 #include "support/Patience.h"

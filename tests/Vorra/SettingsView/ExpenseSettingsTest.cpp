@@ -3,10 +3,10 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "SettingsView/CategoriesSection.h"
 #include "SettingsView/RulesSection.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/VorraButton.h"
 
 #include <QCheckBox>
 #include <QToolButton>

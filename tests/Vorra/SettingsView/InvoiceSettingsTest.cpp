@@ -1,11 +1,11 @@
 #include "SettingsTestSupport.h"
 
 #include "Fields/KField.h"
+#include "Pieces/ThemedLabel.h"
 #include "SettingsView/AccentSwatch.h"
 #include "SettingsView/NumberingSection.h"
 #include "SettingsView/Stepper.h"
 #include "SettingsView/SwitchButton.h"
-#include "Theme/ThemedLabel.h"
 
 #include <QAccessible>
 #include <QScrollArea>

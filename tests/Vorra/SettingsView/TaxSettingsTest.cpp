@@ -5,8 +5,8 @@
 #include "Fields/RateMenu.h"
 #include "Fields/StatePicker.h"
 #include "Fields/TaxIDField.h"
+#include "Pieces/ThemedLabel.h"
 #include "SettingsView/TaxIdentitySection.h"
-#include "Theme/ThemedLabel.h"
 
 #include <QFontInfo>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "SettingsTestSupport.h"
 
+#include "Pieces/ThemedLabel.h"
+#include "Pieces/VorraButton.h"
 #include "SettingsView/SettingsTabBar.h"
 #include "SettingsView/SwitchButton.h"
 #include "SettingsView/UpdateSettingsView.h"
-#include "Theme/ThemedLabel.h"
-#include "Theme/VorraButton.h"
 
 #include "Updater/Updater.h"
 #include "support/Patience.h"

@@ -4,8 +4,8 @@
 #include "Books/DocMath.h"
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/CreditNoteSheet.h"
-#include "Theme/VorraButton.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

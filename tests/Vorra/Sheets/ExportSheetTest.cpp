@@ -4,8 +4,8 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/SegmentPicker.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/ExportSheet.h"
-#include "Theme/VorraButton.h"
 #include "support/Patience.h"
 
 #include <QDir>

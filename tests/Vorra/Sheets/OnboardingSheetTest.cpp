@@ -6,8 +6,8 @@
 #include "Fields/SegmentPicker.h"
 #include "Fields/TaxIDField.h"
 #include "LibraryStore/LibraryStore.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/OnboardingSheet.h"
-#include "Theme/VorraButton.h"
 #include "support/TestValues.h"
 
 #include <QAbstractButton>

@@ -5,9 +5,9 @@
 #include "Fields/KField.h"
 #include "Fields/MoneyField.h"
 #include "Fields/PopUpPicker.h"
+#include "Pieces/LinkButton.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/PaymentSheet.h"
-#include "Theme/LinkButton.h"
-#include "Theme/VorraButton.h"
 
 #include <QLineEdit>
 #include <QMenu>

@@ -3,9 +3,9 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/RateField.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/RateRow.h"
 #include "Sheets/RatesSheet.h"
-#include "Theme/VorraButton.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "SheetBooks.h"
 #include "SheetTesting.h"
 
+#include "Pieces/VorraButton.h"
 #include "Sheets/RebillSheet.h"
-#include "Theme/VorraButton.h"
 
 #include <QCheckBox>
 

@@ -3,9 +3,9 @@
 
 #include "Fields/PopUpPicker.h"
 #include "Fields/Switch.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/RecurringRow.h"
 #include "Sheets/RecurringSheet.h"
-#include "Theme/VorraButton.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -5,8 +5,8 @@
 #include "Fields/KField.h"
 #include "Fields/KTextArea.h"
 #include "Fields/SegmentPicker.h"
+#include "Pieces/VorraButton.h"
 #include "Sheets/ReminderSheet.h"
-#include "Theme/VorraButton.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

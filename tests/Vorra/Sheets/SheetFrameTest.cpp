@@ -1,6 +1,6 @@
 #include "SheetTesting.h"
 
-#include "Theme/VorraButton.h"
+#include "Pieces/VorraButton.h"
 
 #include <QHBoxLayout>
 

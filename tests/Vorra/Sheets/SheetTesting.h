@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AppModel/AppModel.h"
+#include "Pieces/ThemedLabel.h"
 #include "Sheets/SheetDialog.h"
 #include "Sheets/SheetFrame.h"
-#include "Theme/ThemedLabel.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/ChildByName.h"
 #include "support/Patience.h"

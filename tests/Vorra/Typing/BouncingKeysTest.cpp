@@ -20,11 +20,11 @@
 #include "AppModel/Toast.h"
 #include "Books/DocMath.h"
 #include "Books/DocumentStatus.h"
+#include "Focus/RowFocus.h"
 #include "Money/MoneyFormat.h"
 #include "Platform/DesktopHooks.h"
-#include "Theme/KeyBursts.h"
-#include "Theme/RowActions.h"
-#include "Theme/RowFocus.h"
+#include "Presses/KeyBursts.h"
+#include "Presses/RowActions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -14,7 +14,7 @@
 #include "AppModel/Selection.h"
 #include "AppModel/Toast.h"
 #include "Books/DocMath.h"
-#include "Theme/KeyHold.h"
+#include "Presses/KeyHold.h"
 
 #include <QAbstractButton>
 #include <QMenu>

@@ -11,6 +11,8 @@
 
 #include "Vorra/WidgetTesting.h"
 
+#include "Accessibility/BusEdits.h"
+#include "Accessibility/BusStates.h"
 #include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
 #include "AppModel/OpenBooks.h"
@@ -19,10 +21,8 @@
 #include "Fields/FieldFrame.h"
 #include "Fields/NumberField.h"
 #include "Money/MoneyFormat.h"
+#include "Pieces/ThemedLabel.h"
 #include "Sheets/SheetDialog.h"
-#include "Theme/BusEdits.h"
-#include "Theme/BusStates.h"
-#include "Theme/ThemedLabel.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -14,9 +14,9 @@
 #include "AppModel/Screen.h"
 #include "AppModel/ScreenState.h"
 #include "AppModel/Selection.h"
+#include "Focus/RowFocus.h"
 #include "HomeView/HomeView.h"
-#include "Theme/RowActions.h"
-#include "Theme/RowFocus.h"
+#include "Presses/RowActions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme/KeyBursts.h"
+#include "Presses/KeyBursts.h"
 #include "Views/DeferredRefresh.h"
 #include "support/Patience.h"
 

@@ -5,9 +5,9 @@
 
 #include "ShellAppTestSupport.h"
 
+#include "Accessibility/BusStates.h"
 #include "AppModel/ExpenseActions.h"
 #include "Fields/DayPicker.h"
-#include "Theme/BusStates.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/Typing/Typist.h"
 #include "VorraApp/MenuCommands.h"

@@ -4,7 +4,7 @@
 #include "ShellAppTestSupport.h"
 
 #include "Fields/DayPicker.h"
-#include "Theme/Refusals.h"
+#include "Presses/Refusals.h"
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 #include "Vorra/Typing/Typist.h"
 #include "VorraApp/MenuCommands.h"

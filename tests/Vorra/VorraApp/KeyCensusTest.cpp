@@ -21,9 +21,9 @@
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TextBox.h"
+#include "Focus/RowFocus.h"
 #include "Money/Currency.h"
-#include "Theme/RowActions.h"
-#include "Theme/RowFocus.h"
+#include "Presses/RowActions.h"
 #include "Theme/Typo.h"
 
 #include <QAbstractItemView>

@@ -20,8 +20,8 @@
 #include "Fields/TaxIDField.h"
 #include "Money/Currency.h"
 #include "Money/MoneyFormat.h"
+#include "Pieces/ThemedLabel.h"
 #include "SettingsView/SettingsForm.h"
-#include "Theme/ThemedLabel.h"
 #include "Views/Row.h"
 
 #include <QAbstractScrollArea>

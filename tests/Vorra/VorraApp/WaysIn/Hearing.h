@@ -8,7 +8,7 @@
 
 #include "WaysInAtRandom.h"
 
-#include "Theme/Accessible.h"
+#include "Accessibility/Accessible.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "Arrivals.h"
 #include "Presses.h"
 
-#include "Theme/ClickArea.h"
-#include "Theme/Pressable.h"
-#include "Theme/RowActions.h"
-#include "Theme/RowFocus.h"
+#include "Accessibility/Pressable.h"
+#include "Focus/RowFocus.h"
+#include "Pieces/ClickArea.h"
+#include "Presses/RowActions.h"
 
 #include <QAbstractItemView>
 

@@ -11,7 +11,7 @@
 
 #include "Brought.h"
 
-#include "Theme/LinkButton.h"
+#include "Pieces/LinkButton.h"
 
 namespace {
 
