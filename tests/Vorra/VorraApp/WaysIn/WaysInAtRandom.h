@@ -44,6 +44,9 @@ struct Expect {
     bool editing = false;
     QStringList onEntering;
     QString textOnEntering;
+    // The keyboard went from the box to another control of its window in a way no step of the
+    // person's followed (Tab landing in it, then the keyboard put on a button): left all the same.
+    bool leftUnfollowed = false;
 };
 
 // What a press on a place's record button records: nothing, where its boxes edit the books in place
@@ -165,6 +168,7 @@ public:
     void putIn(const Box& box, const QString& text);
     void replacing(const Box& box);
     void left(const Box& box, const QString& way);
+    void leftMeanwhile();
     void tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole);
     QString pickText(const Box& box, bool unseenToo);
 

@@ -32,14 +32,17 @@
 // after it began; a key is one of a burst by the key before it, never by how long a sheet has shown.
 // The places that edit in place are opened afresh on the books as they were left, and each box shows
 // what the books keep; the books file, read back, holds none of the characters no one sees that came
-// in. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files dropped
-// on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later starts,
-// whose texts go into the books as the boxes keep them and of which a screen reader hears every one;
-// a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …» pressed with
-// the pointer or through the bus and heard as what it matched, a card of the home screen pressed and
-// dragged off, a menu used in one gesture, the expenses' search set through the bus, and books
-// written before that hold characters no one sees, read field by field as the boxes keep them, and
-// whose every output agrees with what the same books say to the eye.
+// in. A box is left whenever the keyboard goes from it to another control of its window, however it
+// goes, and a text it took is what it holds once left; whether a box took a text brought whole is
+// read from the value it then holds and whether a screen reader meets an invalid entry, never from
+// what it shows. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files
+// dropped on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later
+// starts, whose texts go into the books as the boxes keep them and of which a screen reader hears
+// every one; a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …»
+// pressed with the pointer or through the bus and heard as what it matched, a card of the home screen
+// pressed and dragged off, a menu used in one gesture, the expenses' search set through the bus, and
+// books written before that hold characters no one sees, read field by field as the boxes keep them,
+// and whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
@@ -418,7 +421,9 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
 
 void WaysInAtRandom::step(const QString& said)
 {
-    // What the person was owed for the last thing they did is heard by now.
+    // A box the keyboard left meanwhile was left; what the person was owed for the last thing they
+    // did is heard by now.
+    leftMeanwhile();
     touched(QString());
     static const bool timed = qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL");
     m_steps.append(timed ? u"["_s + QString::number(m_reader.ear().now() - m_sequenceAt) + u" ms] "_s + said : said);
