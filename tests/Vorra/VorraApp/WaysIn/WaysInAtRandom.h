@@ -271,7 +271,7 @@ public:
     void runCardPressedDraggedOff();
     void runMenuInOneGesture();
     QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
-    void runSearchThroughTheBus();
+    void runSearch();
     void runOldBooks(const QList<Where>& where);
     void checkReadAsKept(const Library& written);
     void checkOutputsAgree(const QString& when);

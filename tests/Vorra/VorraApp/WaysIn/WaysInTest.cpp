@@ -40,9 +40,10 @@
 // starts, whose texts go into the books as the boxes keep them and of which a screen reader hears
 // every one; a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …»
 // pressed with the pointer or through the bus and heard as what it matched, a card of the home screen
-// pressed and dragged off, a menu used in one gesture, the expenses' search set through the bus, and
-// books written before that hold characters no one sees, read field by field as the boxes keep them,
-// and whose every output agrees with what the same books say to the eye.
+// pressed and dragged off, a menu used in one gesture, the expenses' search typed, pasted or set
+// through the bus, whose list holds the expenses in whose texts the person finds it (without what no
+// one sees, in any case), and books written before that hold characters no one sees, read field by
+// field as the boxes keep them, and whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
@@ -381,7 +382,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
             [this] { runRowButtonPressed(); } },
         { u"a card of the home screen pressed and dragged off"_s, 1, [this] { runCardPressedDraggedOff(); } },
         { u"a menu used in one gesture"_s, 1, [this] { runMenuInOneGesture(); } },
-        { u"the expenses' search set through the bus"_s, 1, [this] { runSearchThroughTheBus(); } },
+        { u"the expenses' search typed, pasted or set through the bus"_s, 3, [this] { runSearch(); } },
         { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
         { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
     };
