@@ -224,6 +224,7 @@ public:
     std::optional<QList<Handed>> bringFiles(Bring way, int index, QList<Handed> files = {});
     void judgeArrival(const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how,
         qint64 heardFrom, const QList<QStringList>& handOvers = {});
+    void judgeFilesOfTheirOwn(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeTextsFiled(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeArrivalHeard(
         int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from);
@@ -232,6 +233,7 @@ public:
     QStringList saidSince(qint64 from);
     void filesArrive(int index);
     void runFilesBrought();
+    void runFilesMovedByHand();
     void dragCalledOff(int index, bool fromLines = false);
 
     // ---- Presses (Presses.h)

@@ -35,15 +35,18 @@
 // in. A box is left whenever the keyboard goes from it to another control of its window, however it
 // goes, and a text it took is what it holds once left; whether a box took a text brought whole is
 // read from the value it then holds and whether a screen reader meets an invalid entry, never from
-// what it shows. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files
-// dropped on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later
-// starts, whose texts go into the books as the boxes keep them and of which a screen reader hears
-// every one; a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …»
-// pressed with the pointer or through the bus and heard as what it matched, a card of the home screen
-// pressed and dragged off, a menu used in one gesture, the expenses' search typed, pasted or set
-// through the bus, whose list holds the expenses in whose texts the person finds it (without what no
-// one sees, in any case), and books written before that hold characters no one sees, read field by
-// field as the boxes keep them, and whose every output agrees with what the same books say to the eye.
+// what it shows. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile;
+// files dropped on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two
+// later starts, whose texts go into the books as the boxes keep them and of which a screen reader
+// hears every one, each receipt with a file of its own, holding its bytes, at a name no expense
+// named before it came, also where the person removed or renamed a filed file by hand and the same
+// vendor's receipts came after; a screen's shortcut after the keyboard was on a row's button, a
+// bank line's «Match …» pressed with the pointer or through the bus and heard as what it matched, a
+// card of the home screen pressed and dragged off, a menu used in one gesture, the expenses' search
+// typed, pasted or set through the bus, whose list holds the expenses in whose texts the person
+// finds it (without what no one sees, in any case), and books written before that hold characters
+// no one sees, read field by field as the boxes keep them, and whose every output agrees with what
+// the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
@@ -53,8 +56,8 @@
 // VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
 // that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
 // "files", "shortcut", "bank line", "home screen", "menu", "search", "books written before",
-// "Payment", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in
-// and how to replay it.
+// "Payment", "removed or renamed", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints
+// the sequence it came in and how to replay it.
 
 #include "Arrivals.h"
 #include "Bursts.h"
@@ -385,6 +388,7 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
         { u"the expenses' search typed, pasted or set through the bus"_s, 3, [this] { runSearch(); } },
         { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
         { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
+        { u"receipt files removed or renamed by hand"_s, 2, [this] { runFilesMovedByHand(); } },
     };
     QList<int> besideAsked;
     QList<int> weighed;
