@@ -206,7 +206,8 @@ public:
     bool showsDay(const Box& box, const QDate& day);
     void stepDay(const Box& box);
     void openCalendar(const Box& box);
-    void checkCalendarHeard(const Box& box, QWidget* popup);
+    void checkCalendarHeard(const Box& box, QWidget* popup, const QDate& on);
+    void checkCalendarDays(const Box& box, QWidget* popup, const QDate& shown);
 
     // ---- Text brought in whole (Brought.h)
     void pasteInto(int index, bool alone = false);

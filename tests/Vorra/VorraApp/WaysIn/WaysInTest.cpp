@@ -35,18 +35,19 @@
 // in. A box is left whenever the keyboard goes from it to another control of its window, however it
 // goes, and a text it took is what it holds once left; whether a box took a text brought whole is
 // read from the value it then holds and whether a screen reader meets an invalid entry, never from
-// what it shows. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile;
-// files dropped on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two
-// later starts, whose texts go into the books as the boxes keep them and of which a screen reader
-// hears every one, each receipt with a file of its own, holding its bytes, at a name no expense
-// named before it came, also where the person removed or renamed a filed file by hand and the same
-// vendor's receipts came after; a screen's shortcut after the keyboard was on a row's button, a
-// bank line's «Match …» pressed with the pointer or through the bus and heard as what it matched, a
-// card of the home screen pressed and dragged off, a menu used in one gesture, the expenses' search
-// typed, pasted or set through the bus, whose list holds the expenses in whose texts the person
-// finds it (without what no one sees, in any case), and books written before that hold characters
-// no one sees, read field by field as the boxes keep them, and whose every output agrees with what
-// the same books say to the eye.
+// what it shows. An open calendar's days are read as a screen reader reads them, and are the month
+// the person reckons, day after day under the weekdays' names. Beside the places: removals taken
+// back with Ctrl+Z, files coming in meanwhile; files dropped on the window, chosen after Ctrl+I or
+// Ctrl+Shift+I or handed over by one or two later starts, whose texts go into the books as the
+// boxes keep them and of which a screen reader hears every one, each receipt with a file of its
+// own, holding its bytes, at a name no expense named before it came, also where the person removed
+// or renamed a filed file by hand and the same vendor's receipts came after; a screen's shortcut
+// after the keyboard was on a row's button, a bank line's «Match …» pressed with the pointer or
+// through the bus and heard as what it matched, a card of the home screen pressed and dragged off,
+// a menu used in one gesture, the expenses' search typed, pasted or set through the bus, whose list
+// holds the expenses in whose texts the person finds it (without what no one sees, in any case),
+// and books written before that hold characters no one sees, read field by field as the boxes keep
+// them, and whose every output agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
@@ -198,7 +199,10 @@ void WaysInAtRandom::wayInto(int index)
         setThroughTheBus(index);
         break;
     case 7:
-        emptyBox(index);
+        if (day)
+            calendar(index);
+        else
+            emptyBox(index);
         break;
     case 8:
         holdKeyIn(index);
