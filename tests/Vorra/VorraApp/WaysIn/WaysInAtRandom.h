@@ -138,6 +138,7 @@ public:
     void runBoxes(const Where& where);
     bool openPlace(const Where& where, bool looks);
     void hurry();
+    void rareFirst();
     void decimalsThenIssue();
     void refusedThenHeld();
     void dragOutOfLines();
@@ -187,8 +188,9 @@ public:
     // ---- Keys (Keys.h, Desktop.h, Calendar.h)
     void clickIntoBox(const Box& box, bool onTheDay = false);
     void comeInto(int index, bool onTheDay = false);
-    void typeKeys(const QString& text);
+    void typeKeys(const QString& text, int ownKey = 50);
     void typeInto(int index, QString text = {}, bool arrive = false);
+    void joinerThenReturn(int index);
     void holdKeyIn(int index);
     void emptyBox(int index);
     void pressReturn();
