@@ -346,59 +346,47 @@ QSet<QUuid> listed(QWidget* screen)
     return ids;
 }
 
-// A search text a person puts in the box: a piece of an expense's vendor, notes, category or amount
-// (its case changed now and then), a name written with a joiner that spells where the books hold it
-// without, or without it where they hold it with, or a word no expense holds; typed now and then
-// with a joiner last, which waits in the box for the next letter.
+// A piece of an expense's vendor, notes, category or plain amount, as a person looks for it (its
+// case changed now and then), or a word no expense holds.
 QString searchText(WaysInAtRandom& t, const Library& books)
 {
     if (t.chance(12))
         return u"Quokka"_s;
-    // Now and then an expense whose vendor is a name in a script of India.
-    QList<qsizetype> named;
-    for (qsizetype i = 0; i < books.expenses.size(); ++i) {
-        if (books.expenses.at(i).vendor.contains(QChar(kJoiner)))
-            named.append(i);
-    }
-    const Expense& expense = books.expenses.at(
-        !named.isEmpty() && t.chance(50) ? named.at(t.pick(int(named.size()))) : t.pick(int(books.expenses.size())));
+    const Expense& expense = books.expenses.at(t.pick(int(books.expenses.size())));
     const QStringList texts = searchedTexts(expense, books);
     QString text = oneLine(texts.at(t.pick(int(texts.size()))));
     if (text.trimmed().isEmpty())
         text = oneLine(expense.vendor);
-    // A word or two of it, as a person looks for one.
+    // A word or two of it.
     const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
     if (words.size() > 1 && t.chance(70)) {
         const int first = t.pick(int(words.size()));
         text = words.mid(first, 1 + t.pick(2)).join(u' ');
     }
-    // The same name written with or without the joiner that spells it.
-    if (text.contains(QChar(kJoiner)) && t.chance(50))
-        text.remove(QChar(kJoiner));
     if (t.chance(30))
         text = t.chance(50) ? text.toUpper() : text.toLower();
     return text;
 }
 
-// The expenses' search, as a person uses it: texts typed (with characters no one sees among the
-// keys now and then, and a joiner last), pasted or set through the bus, on books of which an expense
-// or two carry a name in a script of India written with a joiner that spells. After each, the list
-// shows the expenses whose searched texts hold the text, read as the person reads it: without what
-// no one sees, in any case and either spelling of an accent.
+// The expenses' search, as a person uses it, three to five times, on books of which two expenses
+// carry names in scripts of India, each written with the joiners that spell it: such a name, written
+// with its joiners or without them, or a piece of an expense's texts, typed (now and then with a
+// joiner last, which waits in the box for the next letter, or characters no one sees among the
+// keys), pasted or set through the bus. After each, the list shows the expenses whose searched texts
+// hold the text, read as the person reads it: without what no one sees, in any case and either
+// spelling of an accent.
 void WaysInAtRandom::runSearch()
 {
     m_where = Where { { u"the expenses' search typed, pasted or set through the bus"_s, {} } };
     restore();
-    if (chance(80)) {
-        // Names typed into expenses before: a Malayalam and a Marathi one, each joiner that spells kept.
-        const QStringList names { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D\u200D"_s,
-            u"\u0935\u093E\u0930\u094D\u200D\u092F\u093E Traders"_s };
-        model().books().changeLib([&](Library& l) {
-            for (qsizetype i = 0; i < names.size() && i < l.expenses.size(); ++i)
-                l.expenses[i * 3 % l.expenses.size()].vendor = names.at(i);
-        });
-        step(u"the books hold expenses of \u00AB"_s + names.join(u"\u00BB and \u00AB"_s) + u"\u00BB"_s);
-    }
+    // Names typed into expenses before: a Malayalam and a Marathi one, each joiner that spells kept.
+    const QStringList names { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D\u200D"_s,
+        u"\u0935\u093E\u0930\u094D\u200D\u092F\u093E Traders"_s };
+    model().books().changeLib([&](Library& l) {
+        for (qsizetype i = 0; i < names.size() && i < l.expenses.size(); ++i)
+            l.expenses[i * 3 % l.expenses.size()].vendor = names.at(i);
+    });
+    step(u"the books hold expenses of \u00AB"_s + names.join(u"\u00BB and \u00AB"_s) + u"\u00BB"_s);
     giveTheKeyboardTo(window());
     goTo(Screen::expenses);
     SearchField* search = nullptr;
@@ -408,21 +396,24 @@ void WaysInAtRandom::runSearch()
     }
     if (!search || lib().expenses.isEmpty())
         return;
-    for (int times = 2 + pick(3); times > 0; --times) {
-        QString text = searchText(*this, lib());
-        const int way = pick(5);
-        if (way < 3) {
-            if (chance(45))
-                text = withUnseen(text, m_rng, false);
-            if (chance(60))
+    for (int times = 3 + pick(3); times > 0; --times) {
+        const bool named = chance(35);
+        QString text = named ? names.at(pick(int(names.size()))).section(u' ', 0, 0) : searchText(*this, lib());
+        if (named && chance(60))
+            text.remove(QChar(kJoiner));
+        const int way = !named && chance(60) ? 0 : pick(3);
+        if (way == 0) {
+            if (!named && chance(75))
                 text += QChar(chance(50) ? kJoiner : kNonJoiner);
+            else if (chance(45))
+                text = withUnseen(text, m_rng, false);
             step(u"keys \u00AB"_s + readable(text) + u"\u00BB into the expenses' search"_s);
             QApplication::setActiveWindow(window());
             QTest::mouseClick(search->lineEdit(), Qt::LeftButton);
             Typist::selectAll(search->lineEdit());
             Typist::key(search->lineEdit(), Qt::Key_Backspace);
             typeKeys(text);
-        } else if (way == 3) {
+        } else if (way == 1) {
             if (chance(45))
                 text = withUnseen(text, m_rng, false);
             step(u"Ctrl+V of \u00AB"_s + readable(text) + u"\u00BB over the expenses' search"_s);

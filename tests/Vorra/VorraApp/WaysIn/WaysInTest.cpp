@@ -395,10 +395,10 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
             [this] { runRowButtonPressed(); } },
         { u"a card of the home screen pressed and dragged off"_s, 1, [this] { runCardPressedDraggedOff(); } },
         { u"a menu used in one gesture"_s, 1, [this] { runMenuInOneGesture(); } },
-        { u"the expenses' search typed, pasted or set through the bus"_s, 3, [this] { runSearch(); } },
+        { u"the expenses' search typed, pasted or set through the bus"_s, 4, [this] { runSearch(); } },
         { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
         { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
-        { u"receipt files removed or renamed by hand"_s, 2, [this] { runFilesMovedByHand(); } },
+        { u"receipt files removed or renamed by hand"_s, 3, [this] { runFilesMovedByHand(); } },
     };
     QList<int> besideAsked;
     QList<int> weighed;
