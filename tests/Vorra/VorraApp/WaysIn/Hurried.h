@@ -87,13 +87,13 @@ void WaysInAtRandom::rareFirst()
     }
     if (!texts.isEmpty() && chance(25))
         joinerThenReturn(texts.at(pick(int(texts.size()))));
-    if (days.isEmpty() || m_over || !chance(35))
+    if (days.isEmpty() || m_over || !chance(50))
         return;
     refind();
     const int day = days.at(pick(int(days.size())));
     if (day >= m_boxes.size() || m_boxes.at(day).kind != Kind::day)
         return;
-    if (chance(40)) {
+    if (chance(35)) {
         calendar(day);
         return;
     }
