@@ -236,6 +236,11 @@ std::optional<QList<Handed>> WaysInAtRandom::bringFiles(Bring way, int index, QL
     step(how);
     const Library before = lib();
     const int filesBefore = receiptFiles(libraryPath());
+    // A receipt whose bytes the file of an expense holds as it comes is one filed already.
+    for (Handed& file : files) {
+        if (file.is == Handed::Is::receipt && filedAlready(before, libraryPath(), digestOf(file.path)))
+            file.is = Handed::Is::filedReceipt;
+    }
     const PersonsPlace was = PersonsPlace::of(model());
     const qint64 heardFrom = heardUntilNow();
     QList<QStringList> handOvers;
@@ -321,6 +326,60 @@ void WaysInAtRandom::runFilesBrought()
             return;
         closeAll();
         QApplication::setActiveWindow(window());
+    }
+}
+
+// Where the books keep the receipt with these bytes: the expense's receipt whose file holds them.
+std::optional<QString> filedAt(const Library& books, const QString& library, const QByteArray& digest)
+{
+    const LibraryStore store(library);
+    for (const Expense& expense : books.expenses) {
+        for (const Attachment& receipt : expense.attachments) {
+            if (const std::optional<QString> path = store.url(receipt); path && digestOf(*path) == digest)
+                return path;
+        }
+    }
+    return std::nullopt;
+}
+
+// A receipt filed, whose file the person then removes from the books' folder or renames there, as a
+// file manager does; then receipts from the same vendor, which a filing names as it named the first
+// (another of its own, and now and then the first's bytes again, which no expense holds now): each
+// is filed with a file of its own, never at the name the first expense still names, its file missing.
+void WaysInAtRandom::runFilesMovedByHand()
+{
+    m_where = Where { { u"receipt files removed or renamed by hand"_s, {} } };
+    restore();
+    giveTheKeyboardTo(window());
+    goTo(QList<Screen> { Screen::vorra, Screen::expenses }.at(pick(2)));
+    const QString folder = scratch(u"brought"_s);
+    QDir().mkpath(folder);
+    const auto anyWay = [this] {
+        return QList<Bring> { Bring::handedOver, Bring::dropped, Bring::receipts }.at(pick(3));
+    };
+    const Handed first = newFile(Handed::Is::receipt, folder, ++m_filesMade, m_rng);
+    if (!bringFiles(anyWay(), -1, { first }))
+        return;
+    const std::optional<QString> filed = filedAt(lib(), libraryPath(), digestOf(first.path));
+    if (!filed)
+        return; // told as the arrival was judged
+    const QFileInfo file(*filed);
+    if (chance(50)) {
+        step(u"the person removes \u00AB"_s + file.fileName() + u"\u00BB from the books' receipts"_s);
+        QFile::remove(*filed);
+    } else {
+        const QString renamed = chance(50) ? file.dir().filePath(u"kept "_s + file.fileName())
+                                           : QDir(folder).filePath(u"taken out "_s + file.fileName());
+        step(u"the person renames \u00AB"_s + file.fileName() + u"\u00BB to \u00AB"_s + renamed.section(u'/', -2)
+            + u"\u00BB"_s);
+        QFile::rename(*filed, renamed);
+    }
+    for (int times = 1 + pick(2); times > 0; --times) {
+        closeAll();
+        QApplication::setActiveWindow(window());
+        const Handed next = chance(30) ? first : receiptFrom(first.sender, folder, ++m_filesMade);
+        if (!bringFiles(anyWay(), -1, { next }))
+            return;
     }
 }
 

@@ -160,9 +160,10 @@ void WaysInAtRandom::middleClickInto(int index)
             left(box, u"the middle button"_s);
         return;
     }
-    // A text that stands for the value the box holds already may leave it showing as it did.
+    // Whether the box took the text is read from the value it holds, never from what it shows (keys
+    // typed into a date may show the day the text makes already): a text it takes is its value at once.
     const std::optional<QString> meant = meaning(traitsNow(box), text);
-    tookWhole(box, text, u"the middle button"_s, shownIn(box) == shownBefore && !(meant && *meant == heldBefore));
+    tookWhole(box, text, u"the middle button"_s, !meant || heldBy(box) != *meant);
 }
 
 // What a drop did: whether the box took it, and whether as a move.

@@ -4,6 +4,7 @@
 // its day stepped in the field with Up and Down.
 
 #include "Desktop.h"
+#include "Hearing.h"
 
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -116,9 +117,112 @@ void WaysInAtRandom::stepDay(const Box& box)
     expect(box).kept = { to.toString(Qt::ISODate) };
 }
 
+// Whether the words name the day in full, as a person says it: its weekday, its day of the month,
+// its month and its year, in the field's language.
+bool namesDay(const QString& said, const QDate& day, const QLocale& locale)
+{
+    return saidWithin(said, locale.dayName(day.dayOfWeek(), QLocale::LongFormat))
+        && saidWithin(said, locale.monthName(day.month(), QLocale::LongFormat))
+        && saidWithin(said, QString::number(day.day())) && saidWithin(said, QString::number(day.year()));
+}
+
+// The days of the open calendar as a screen reader reads them, beside the person's own reckoning of
+// the month it shows: a table named by the month, seven columns headed by the weekdays in the order
+// of the week, and rows of weeks whose every day is the one after the day before it, from the week
+// the month begins in (or the one before it) to past the month's end; among the table's children the
+// same days, in the same order.
+void WaysInAtRandom::checkCalendarDays(const Box& box, QWidget* popup, const QDate& shown)
+{
+    auto* view = popup->findChild<QAbstractItemView*>();
+    if (!view || !shown.isValid() || !m_noReader.isEmpty())
+        return;
+    const QString table = ScreenReader::pathOf(view);
+    const QLocale locale = box.field->locale();
+    const QString what = u"the calendar of "_s + box.name + u" on "_s + locale.toString(shown, u"MMMM yyyy"_s);
+    const QString name = m_reader.nameAt(table);
+    if (!saidWithin(name, locale.standaloneMonthName(shown.month(), QLocale::LongFormat))
+        || !saidWithin(name, QString::number(shown.year())))
+        fail(what + u": its table of days is named \u201C"_s + name + u"\u201D"_s);
+    const int columns = m_reader.tableCount(table, u"NColumns"_s);
+    const int rows = m_reader.tableCount(table, u"NRows"_s);
+    if (columns != 7 || rows < 5) {
+        fail(what + u": its table of days has "_s + QString::number(rows) + u" rows and "_s + QString::number(columns)
+            + u" columns"_s);
+        return;
+    }
+    // The weekday over the first column, and each column's the day after the one before.
+    int firstWeekday = 0;
+    const QString firstColumn = m_reader.columnDescription(table, 0);
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        if (saidWithin(firstColumn, locale.dayName(weekday, QLocale::LongFormat)))
+            firstWeekday = weekday;
+    }
+    for (int column = 1; column < 7 && firstWeekday; ++column) {
+        const QString heading = m_reader.columnDescription(table, column);
+        const QString weekday = locale.dayName((firstWeekday - 1 + column) % 7 + 1, QLocale::LongFormat);
+        if (!saidWithin(heading, weekday)) {
+            fail(what + u": column "_s + QString::number(column + 1) + u" is headed \u201C"_s + heading
+                + u"\u201D, where "_s + weekday + u" follows the column before"_s);
+            return;
+        }
+    }
+    if (!firstWeekday) {
+        fail(what + u": its first column is headed \u201C"_s + firstColumn + u"\u201D, which names no weekday"_s);
+        return;
+    }
+    const QDate first(shown.year(), shown.month(), 1);
+    QDate start = first.addDays(-((first.dayOfWeek() - firstWeekday + 7) % 7));
+    const QString corner = m_reader.cellNameAt(table, 0, 0);
+    if (!namesDay(corner, start, locale) && !namesDay(corner, start.addDays(-7), locale)) {
+        fail(what + u": its first day is named \u201C"_s + corner
+            + u"\u201D, where the first week is that of the 1st, from "_s
+            + locale.toString(start, u"dddd, d MMMM yyyy"_s) + u", or the one before it"_s);
+        return;
+    }
+    if (!namesDay(corner, start, locale))
+        start = start.addDays(-7);
+    if (start.addDays(7 * rows - 1) < first.addMonths(1).addDays(-1))
+        fail(what + u": its "_s + QString::number(rows) + u" weeks from "_s + locale.toString(start, u"d MMMM"_s)
+            + u" end before the month does"_s);
+    for (int row = 1; row < rows; ++row) {
+        const int column = pick(7);
+        const QDate day = start.addDays(7 * row + column);
+        const QString said = m_reader.cellNameAt(table, row, column);
+        if (!namesDay(said, day, locale)) {
+            fail(what + u": the day in row "_s + QString::number(row + 1) + u", column "_s + QString::number(column + 1)
+                + u" is named \u201C"_s + said + u"\u201D, where it is "_s
+                + locale.toString(day, u"dddd, d MMMM yyyy"_s));
+            return;
+        }
+    }
+    // Its children: the days among them (each naming a month) one after the other, every day of the
+    // table once.
+    QStringList months;
+    for (QDate day = start; day <= start.addDays(7 * rows - 1); day = day.addMonths(1))
+        months.append(locale.monthName(day.month(), QLocale::LongFormat));
+    months.append(locale.monthName(start.addDays(7 * rows - 1).month(), QLocale::LongFormat));
+    QDate next = start;
+    for (const QString& child : m_reader.childrenAt(table)) {
+        const QString said = m_reader.nameAt(child);
+        if (std::none_of(months.begin(), months.end(), [&said](const QString& m) { return saidWithin(said, m); }))
+            continue;
+        if (!namesDay(said, next, locale)) {
+            fail(what + u": the day among its children after "_s
+                + (next == start ? u"the weekdays"_s : locale.toString(next.addDays(-1), u"d MMMM"_s))
+                + u" is named \u201C"_s + said + u"\u201D, where it is "_s
+                + locale.toString(next, u"dddd, d MMMM yyyy"_s));
+            return;
+        }
+        next = next.addDays(1);
+    }
+    if (next != start.addDays(7 * rows))
+        fail(what + u": its children name "_s + QString::number(start.daysTo(next)) + u" days, where its table holds "_s
+            + QString::number(7 * rows));
+}
+
 // While the calendar is open, a screen reader finds it, named, among the program's windows or under
-// the field that opened it, and the day it is on named.
-void WaysInAtRandom::checkCalendarHeard(const Box& box, QWidget* popup)
+// the field that opened it, and the day its keys are on (`on`) named.
+void WaysInAtRandom::checkCalendarHeard(const Box& box, QWidget* popup, const QDate& on)
 {
     const QString path = ScreenReader::pathOf(popup);
     const QString what = u"the calendar of "_s + box.name + u", open,"_s;
@@ -130,8 +234,12 @@ void WaysInAtRandom::checkCalendarHeard(const Box& box, QWidget* popup)
     QWidget* inside = popup->focusWidget() ? popup->focusWidget() : popup;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(inside);
     QAccessibleInterface* day = accessible ? accessible->focusChild() : nullptr;
-    if (m_reader.nameAt(ScreenReader::pathOf(day ? day : accessible)).isEmpty())
+    const QString said = m_reader.nameAt(ScreenReader::pathOf(day ? day : accessible));
+    if (said.isEmpty())
         fail(what + u" is on a day that has no name on the accessibility bus"_s);
+    else if (on.isValid() && !namesDay(said, on, box.field->locale()))
+        fail(what + u" is on \u201C"_s + said + u"\u201D, where its keys are on "_s
+            + box.field->locale().toString(on, u"dddd, d MMMM yyyy"_s));
 }
 
 void WaysInAtRandom::openCalendar(const Box& box)
@@ -168,7 +276,8 @@ void WaysInAtRandom::openCalendar(const Box& box)
         expect(box).kept.prepend(heldBy(box));
         return;
     }
-    checkCalendarHeard(box, popup);
+    checkCalendarHeard(box, popup, from);
+    checkCalendarDays(box, popup, from);
     for (const CalendarKey& k : keys) {
         Typist::press(k.key, 200);
         if (!(lib() == before))
@@ -178,6 +287,8 @@ void WaysInAtRandom::openCalendar(const Box& box)
             fail(u"the calendar of "_s + box.name + u" put \u00AB"_s + m_reader.text(heardAt(box))
                 + u"\u00BB in the field at the key "_s + k.name);
     }
+    if (!keys.isEmpty() && popup->isVisible())
+        checkCalendarHeard(box, popup, to);
     Typist::press(choose ? Qt::Key_Return : Qt::Key_Escape, 300);
     Typist::closePopups();
     Typist::settle();

@@ -125,10 +125,33 @@ void WaysInAtRandom::focusMoved(QWidget* old, QWidget* now)
     };
     const int from = boxOf(old);
     const int to = boxOf(now);
-    if (from >= 0 && from != to && now && now->window() == old->window())
-        m_expect[m_boxes.at(from).key].editing = false;
+    if (from >= 0 && from != to && now && now->window() == old->window()) {
+        Expect& e = m_expect[m_boxes.at(from).key];
+        e.editing = false;
+        e.leftUnfollowed = true;
+    }
+    if (to >= 0)
+        m_expect[m_boxes.at(to).key].leftUnfollowed = false;
     if (to >= 0 && to != from)
         enteredBox(m_boxes.at(to));
+}
+
+// A box the keyboard left for another control of its window, and has not come back to, was left,
+// whichever way the keyboard went: what it holds is judged as leaving it is.
+void WaysInAtRandom::leftMeanwhile()
+{
+    const int now = focusedBox();
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        const Box box = m_boxes.at(i);
+        const auto e = m_expect.find(box.key);
+        if (i == now || e == m_expect.end() || !e->leftUnfollowed)
+            continue;
+        e->leftUnfollowed = false;
+        if (e->pending || e->typingDate)
+            left(box, u"the keyboard going to "_s + Census::spoken(QApplication::focusWidget()));
+        if (m_in == i)
+            m_in = now;
+    }
 }
 
 void WaysInAtRandom::enteredBox(const Box& box)

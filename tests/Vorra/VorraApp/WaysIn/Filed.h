@@ -152,9 +152,9 @@ void WaysInAtRandom::judgeArrival(const QList<Handed>& taken, const Library& bef
     int lines = 0;
     QStringList refused;
     for (const Handed& file : taken) {
-        if (file.is == Handed::Is::receipt && !filedAlready(before, libraryPath(), digestOf(file.path)))
+        if (file.is == Handed::Is::receipt)
             ++receipts;
-        else if (file.is == Handed::Is::receipt || file.is == Handed::Is::filedReceipt)
+        else if (file.is == Handed::Is::filedReceipt)
             ++already;
         else if (file.is == Handed::Is::statement)
             lines += int(file.remarks.size());
@@ -172,6 +172,7 @@ void WaysInAtRandom::judgeArrival(const QList<Handed>& taken, const Library& bef
             + u" expenses (each with its receipt) and "_s + QString::number(lines) + u" bank lines were due"_s);
     if (!change.rewritten.isEmpty() || !change.acted.isEmpty())
         fail(how + u" changed the books beyond what it filed: "_s + said);
+    judgeFilesOfTheirOwn(taken, before, how);
     judgeTextsFiled(taken, before, how);
     for (const Expense& e : lib().expenses) {
         if (!before.expense(e.id))
@@ -183,6 +184,34 @@ void WaysInAtRandom::judgeArrival(const QList<Handed>& taken, const Library& bef
             m_arrived.insert(line.id);
     }
     judgeArrivalHeard(receipts, already, refused, taken.size(), how, heardFrom);
+}
+
+// Each receipt filed has a file of its own, holding the bytes brought, at a name no expense named
+// before it came: a file removed or renamed by hand leaves its name to the expense that names it.
+void WaysInAtRandom::judgeFilesOfTheirOwn(const QList<Handed>& taken, const Library& before, const QString& how)
+{
+    QHash<QString, QString> named;
+    for (const Expense& e : before.expenses) {
+        for (const Attachment& receipt : e.attachments)
+            named.insert(receipt.path, e.vendor);
+    }
+    QSet<QByteArray> brought;
+    for (const Handed& file : taken)
+        brought.insert(digestOf(file.path));
+    const LibraryStore store(libraryPath());
+    for (const Expense& e : lib().expenses) {
+        if (before.expense(e.id))
+            continue;
+        for (const Attachment& receipt : e.attachments) {
+            if (const auto holder = named.constFind(receipt.path); holder != named.constEnd())
+                fail(how + u" filed the receipt of \u00AB"_s + readable(e.vendor) + u"\u00BB as \u00AB"_s + receipt.path
+                    + u"\u00BB, which \u00AB"_s + readable(*holder) + u"\u00BB names already"_s);
+            else if (!brought.contains(digestOf(store.url(receipt).value_or(QString()))))
+                fail(how + u" filed \u00AB"_s + receipt.path + u"\u00BB for \u00AB"_s + readable(e.vendor)
+                    + u"\u00BB, which holds none of the receipts brought"_s);
+            named.insert(receipt.path, e.vendor);
+        }
+    }
 }
 
 // The texts the files brought are in the books as the boxes keep them, the moment they came: a

@@ -100,6 +100,18 @@ QString remarkOf(int made, int line, std::mt19937_64& rng)
     return remark;
 }
 
+// A receipt the vendor named `sender` mailed, made in `folder`: `made` tells it from every other
+// file made, its total too.
+Handed receiptFrom(const QString& sender, const QString& folder, int made)
+{
+    Handed handed;
+    handed.is = Handed::Is::receipt;
+    handed.sender = sender;
+    handed.path = written(
+        QDir(folder).filePath(u"receipt "_s + QString::number(made) + u".eml"_s), mailedReceipt(sender, 100 + made));
+    return handed;
+}
+
 // A new receipt, a statement or a file named as a statement that holds none, made in `folder`;
 // `made` tells it from every other file made. (A copy of a receipt the books hold is made from it.)
 Handed newFile(Handed::Is is, const QString& folder, int made, std::mt19937_64& rng)
@@ -110,11 +122,7 @@ Handed newFile(Handed::Is is, const QString& folder, int made, std::mt19937_64& 
     switch (is) {
     case Handed::Is::filedReceipt:
     case Handed::Is::receipt:
-        handed.is = Handed::Is::receipt;
-        handed.sender = salted(u"Kettlewick Stores "_s + number, rng);
-        handed.path = written(
-            QDir(folder).filePath(u"receipt "_s + number + u".eml"_s), mailedReceipt(handed.sender, 100 + made));
-        break;
+        return receiptFrom(salted(u"Kettlewick Stores "_s + number, rng), folder, made);
     case Handed::Is::statement: {
         const int lines = 1 + int(std::uniform_int_distribution<int>(0, 1)(rng));
         for (int line = 0; line < lines; ++line)

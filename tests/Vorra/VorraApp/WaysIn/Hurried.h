@@ -72,6 +72,37 @@ void WaysInAtRandom::hurry()
     clickRecord();
 }
 
+// Now and then, before anything else, a step few others come to: in a box of text, keys ending in
+// a joiner, then Return; in a date, keys with one among them that brings nothing anyone sees (left
+// by Tab, now and then), or its calendar opened.
+void WaysInAtRandom::rareFirst()
+{
+    QList<int> texts;
+    QList<int> days;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        if (m_boxes.at(i).kind == Kind::text)
+            texts.append(i);
+        else if (m_boxes.at(i).kind == Kind::day)
+            days.append(i);
+    }
+    if (!texts.isEmpty() && chance(25))
+        joinerThenReturn(texts.at(pick(int(texts.size()))));
+    if (days.isEmpty() || m_over || !chance(50))
+        return;
+    refind();
+    const int day = days.at(pick(int(days.size())));
+    if (day >= m_boxes.size() || m_boxes.at(day).kind != Kind::day)
+        return;
+    if (chance(35)) {
+        calendar(day);
+        return;
+    }
+    const QList<Meant> dates = offered(traitsNow(m_boxes.at(day)));
+    typeInto(day, withUnseenInside(dates.at(pick(int(dates.size()))).text, m_rng));
+    if (!m_over && chance(50))
+        pressTab();
+}
+
 // On a draft, the first line's quantity given more decimals than it keeps, then fewer, each left by
 // Tab, its price too many, and then each emptied and the draft issued, as a person who tries what the
 // boxes take does, a screen reader reading after each press.

@@ -68,8 +68,9 @@ void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
 
 // Keys one at a time, each 40 to 700 ms after the one before by the keyboard's clock, the event loop
 // turning between them; now and then a real pause, in which the program's timers run as they do
-// between a person's keys.
-void WaysInAtRandom::typeKeys(const QString& text)
+// between a person's keys. A character no one sees that no key types comes by a key of its own
+// `ownKey` times in a hundred, else as an input method commits it.
+void WaysInAtRandom::typeKeys(const QString& text, int ownKey)
 {
     for (const char32_t c : codePoints(text)) {
         const QString typed = fromCodePoints({ c });
@@ -77,7 +78,7 @@ void WaysInAtRandom::typeKeys(const QString& text)
         int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
         // A key of its own brings a character no one sees now and then, as a Persian keyboard's
         // Shift+Space brings a non-joiner: the key is the character itself.
-        if (key == Qt::Key_unknown && c >= 0x80 && isUnseen(c) && chance(50))
+        if (key == Qt::Key_unknown && c >= 0x80 && isUnseen(c) && chance(ownKey))
             key = int(c);
         if (key == Qt::Key_unknown) {
             // What no key types, an input method (or a compose key) commits into the box.
@@ -106,8 +107,8 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
         return;
     if (text.isEmpty())
         text = pickText(box, chance(10));
-    // Among the keys of a date, now and then one that brings nothing anyone sees.
-    if (box.kind == Kind::day && chance(15))
+    // Among the keys of a date, often one that brings nothing anyone sees, which ends nothing.
+    if (box.kind == Kind::day && chance(40))
         text = withUnseen(text, m_rng, true);
     const QList<char32_t> points = codePoints(text);
     arrive = arrive && points.size() > 1;
@@ -135,18 +136,21 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
     m_in = index;
     putIn(box, text);
     expect(box).typingDate = box.kind == Kind::day;
-    typeKeys(first);
+    // A date's keys that bring nothing anyone sees come mostly as keys of their own, which the field
+    // hears as keys.
+    const int ownKey = box.kind == Kind::day ? 85 : 50;
+    typeKeys(first, ownKey);
     if (away) {
         otherWindowTakesTheKeyboard();
         if (focusedBox() != index)
             fail(box.name + u" lost the keyboard to another window for good"_s);
-        typeKeys(rest);
+        typeKeys(rest, ownKey);
     }
     if (arrive) {
         filesArrive(index);
         if (m_over)
             return;
-        typeKeys(rest);
+        typeKeys(rest, ownKey);
     }
     checkShows(box, u"the keys"_s);
     if (!onItsWay(box))
@@ -206,6 +210,22 @@ void WaysInAtRandom::emptyBox(int index)
     Typist::key(QApplication::focusWidget(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
     putIn(box, QString());
     checkShows(box, u"emptying it"_s);
+}
+
+// Keys of a text ending in a joiner, which waits in the box for a letter that does not come, then
+// Return: Return commits what the box shows, as leaving it does, and the joiner goes.
+void WaysInAtRandom::joinerThenReturn(int index)
+{
+    QList<Meant> plain;
+    for (const Meant& meant : offered(traitsNow(m_boxes.at(index)))) {
+        if (std::all_of(meant.text.begin(), meant.text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            plain.append(meant);
+    }
+    if (plain.isEmpty())
+        return;
+    typeInto(index, plain.at(pick(int(plain.size()))).text + QChar(chance(50) ? kJoiner : kNonJoiner));
+    if (!m_over && focusedBox() == index)
+        pressReturn();
 }
 
 bool keyboardIn(WaysInAtRandom& t)

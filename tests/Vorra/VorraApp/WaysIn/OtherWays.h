@@ -13,7 +13,10 @@
 #include "Pieces/ClickArea.h"
 #include "Presses/RowActions.h"
 
+#include "ExpensesView/ExpenseListModel.h"
+
 #include <QAbstractItemView>
+#include <QClipboard>
 
 namespace {
 
@@ -270,12 +273,120 @@ void WaysInAtRandom::runRowButtonPressed()
         expectMatched(name, u"a press on \u00AB"_s + name + u"\u00BB let go over it, which matched the line,"_s, letGo);
 }
 
-// Text set in the expenses' search through the bus, as a screen reader or a dictation program sets
-// it: the list is searched for it, as for the same text typed.
-void WaysInAtRandom::runSearchThroughTheBus()
+// A text as the lists' search compares it: without the characters no one sees (the joiners that
+// spell, line breaks and tabs among them), lower-cased and composed.
+QString searchedAs(const QString& text)
 {
-    m_where = Where { { u"the expenses' search set through the bus"_s, {} } };
+    return withoutUnseen(text, false).toLower().normalized(QString::NormalizationForm_C);
+}
+
+// The search text as the expense list looks for it: the blanks at either end (spaces of every kind
+// and tabs, not line breaks) trimmed, then compared as every text is.
+QString searchKey(const QString& text)
+{
+    const auto blank = [](QChar c) { return c.category() == QChar::Separator_Space || c == u'\t'; };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && blank(text.at(from)))
+        ++from;
+    while (to > from && blank(text.at(to - 1)))
+        --to;
+    return searchedAs(text.mid(from, to - from));
+}
+
+// An amount written plain, as a search finds it: the whole units without grouping, a point and the
+// currency's decimals («1234.50», «-12.00»).
+QString plainAmount(qint64 minor, int decimals)
+{
+    qint64 unit = 1;
+    for (int e = 0; e < decimals; ++e)
+        unit *= 10;
+    const qint64 whole = (minor < 0 ? -minor : minor) / unit;
+    const qint64 part = (minor < 0 ? -minor : minor) % unit;
+    return (minor < 0 ? u"-"_s : QString()) + QString::number(whole)
+        + (decimals > 0 ? u"."_s + QString::number(part).rightJustified(decimals, u'0') : QString());
+}
+
+// The texts of an expense the list searches: its vendor, notes, category's name and plain amount.
+QStringList searchedTexts(const Expense& expense, const Library& books)
+{
+    QStringList texts { expense.vendor, expense.notes };
+    if (const std::optional<Category> category = books.category(expense.categoryID))
+        texts.append(category->name);
+    texts.append(plainAmount(expense.amount, int(Currency::of(expense.currency).exponent)));
+    return texts;
+}
+
+// The expenses the person expects the list to show for the search text: every one when it is blank,
+// else those with a searched text that holds it.
+QSet<QUuid> foundBy(const Library& books, const QString& text)
+{
+    const QString key = searchKey(text);
+    QSet<QUuid> found;
+    for (const Expense& expense : books.expenses) {
+        const QStringList texts = searchedTexts(expense, books);
+        if (key.isEmpty() || std::any_of(texts.begin(), texts.end(), [&key](const QString& t) {
+                return searchedAs(t).contains(key);
+            }))
+            found.insert(expense.id);
+    }
+    return found;
+}
+
+// The expenses the list shows, as the rows under its months.
+QSet<QUuid> listed(QWidget* screen)
+{
+    QSet<QUuid> ids;
+    auto* rows = screen ? screen->findChild<QAbstractItemModel*>(u"expenseListModel"_s) : nullptr;
+    for (int item = 0; rows && item < rows->rowCount(); ++item) {
+        const QVariant id = rows->index(item, 0).data(ExpenseListModel::IdRole);
+        if (id.isValid() && !id.toUuid().isNull())
+            ids.insert(id.toUuid());
+    }
+    return ids;
+}
+
+// A piece of an expense's vendor, notes, category or plain amount, as a person looks for it (its
+// case changed now and then), or a word no expense holds.
+QString searchText(WaysInAtRandom& t, const Library& books)
+{
+    if (t.chance(12))
+        return u"Quokka"_s;
+    const Expense& expense = books.expenses.at(t.pick(int(books.expenses.size())));
+    const QStringList texts = searchedTexts(expense, books);
+    QString text = oneLine(texts.at(t.pick(int(texts.size()))));
+    if (text.trimmed().isEmpty())
+        text = oneLine(expense.vendor);
+    // A word or two of it.
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() > 1 && t.chance(70)) {
+        const int first = t.pick(int(words.size()));
+        text = words.mid(first, 1 + t.pick(2)).join(u' ');
+    }
+    if (t.chance(30))
+        text = t.chance(50) ? text.toUpper() : text.toLower();
+    return text;
+}
+
+// The expenses' search, as a person uses it, three to five times, on books of which two expenses
+// carry names in scripts of India, each written with the joiners that spell it: such a name, written
+// with its joiners or without them, or a piece of an expense's texts, typed (now and then with a
+// joiner last, which waits in the box for the next letter, or characters no one sees among the
+// keys), pasted or set through the bus. After each, the list shows the expenses whose searched texts
+// hold the text, read as the person reads it: without what no one sees, in any case and either
+// spelling of an accent.
+void WaysInAtRandom::runSearch()
+{
+    m_where = Where { { u"the expenses' search typed, pasted or set through the bus"_s, {} } };
     restore();
+    // Names typed into expenses before: a Malayalam and a Marathi one, each joiner that spells kept.
+    const QStringList names { u"\u0D2E\u0D4B\u0D39\u0D28\u0D4D\u200D\u0D32\u0D3E\u0D32\u0D4D\u200D"_s,
+        u"\u0935\u093E\u0930\u094D\u200D\u092F\u093E Traders"_s };
+    model().books().changeLib([&](Library& l) {
+        for (qsizetype i = 0; i < names.size() && i < l.expenses.size(); ++i)
+            l.expenses[i * 3 % l.expenses.size()].vendor = names.at(i);
+    });
+    step(u"the books hold expenses of \u00AB"_s + names.join(u"\u00BB and \u00AB"_s) + u"\u00BB"_s);
     giveTheKeyboardTo(window());
     goTo(Screen::expenses);
     SearchField* search = nullptr;
@@ -285,15 +396,59 @@ void WaysInAtRandom::runSearchThroughTheBus()
     }
     if (!search || lib().expenses.isEmpty())
         return;
-    const QString word = lib().expenses.at(pick(int(lib().expenses.size()))).vendor.section(u' ', 0, 0);
-    step(u"a screen reader sets the text of the expenses' search to \u00AB"_s + word + u"\u00BB"_s);
-    const std::optional<bool> answer = m_reader.setText(search->lineEdit(), word);
-    finish();
-    if (answer != true)
-        fail(u"SetTextContents of \u00AB"_s + word + u"\u00BB on the expenses' search answered that it refused it"_s);
-    if (model().screenState().expenseSearch().trimmed() != word.trimmed())
-        fail(u"the expenses' search set through the bus to \u00AB"_s + word + u"\u00BB shows \u00AB"_s + search->text()
-            + u"\u00BB and searches for \u00AB"_s + model().screenState().expenseSearch() + u"\u00BB"_s);
+    for (int times = 3 + pick(3); times > 0; --times) {
+        const bool named = chance(35);
+        QString text = named ? names.at(pick(int(names.size()))).section(u' ', 0, 0) : searchText(*this, lib());
+        if (named && chance(60))
+            text.remove(QChar(kJoiner));
+        const int way = !named && chance(60) ? 0 : pick(3);
+        if (way == 0) {
+            if (!named && chance(75))
+                text += QChar(chance(50) ? kJoiner : kNonJoiner);
+            else if (chance(45))
+                text = withUnseen(text, m_rng, false);
+            step(u"keys \u00AB"_s + readable(text) + u"\u00BB into the expenses' search"_s);
+            QApplication::setActiveWindow(window());
+            QTest::mouseClick(search->lineEdit(), Qt::LeftButton);
+            Typist::selectAll(search->lineEdit());
+            Typist::key(search->lineEdit(), Qt::Key_Backspace);
+            typeKeys(text);
+        } else if (way == 1) {
+            if (chance(45))
+                text = withUnseen(text, m_rng, false);
+            step(u"Ctrl+V of \u00AB"_s + readable(text) + u"\u00BB over the expenses' search"_s);
+            QApplication::setActiveWindow(window());
+            QTest::mouseClick(search->lineEdit(), Qt::LeftButton);
+            Typist::selectAll(search->lineEdit());
+            QGuiApplication::clipboard()->setText(text);
+            Typist::key(search->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            step(u"a screen reader sets the text of the expenses' search to \u00AB"_s + readable(text) + u"\u00BB"_s);
+            if (m_reader.setText(search->lineEdit(), text) != true)
+                fail(u"SetTextContents of \u00AB"_s + readable(text)
+                    + u"\u00BB on the expenses' search answered that it refused it"_s);
+        }
+        finish();
+        const QSet<QUuid> shown = listed(screenShown());
+        const QSet<QUuid> due = foundBy(lib(), text);
+        if (shown == due)
+            continue;
+        QStringList missing;
+        QStringList extra;
+        for (const Expense& e : lib().expenses) {
+            if (due.contains(e.id) && !shown.contains(e.id))
+                missing.append(readable(e.vendor));
+            else if (!due.contains(e.id) && shown.contains(e.id))
+                extra.append(readable(e.vendor));
+        }
+        fail(u"the expenses' search for \u00AB"_s + readable(text) + u"\u00BB lists "_s + QString::number(shown.size())
+            + u" expenses where "_s + QString::number(due.size()) + u" hold it"_s
+            + (missing.isEmpty() ? QString()
+                                 : u"; leaves out \u00AB"_s + missing.mid(0, 3).join(u"\u00BB, \u00AB"_s) + u"\u00BB"_s)
+            + (extra.isEmpty() ? QString()
+                               : u"; lists \u00AB"_s + extra.mid(0, 3).join(u"\u00BB, \u00AB"_s) + u"\u00BB"_s));
+        return;
+    }
 }
 
 // A card, slip or link of the home screen pressed and dragged off before it is let go: the screen,

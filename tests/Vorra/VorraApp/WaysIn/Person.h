@@ -128,15 +128,23 @@ void WaysInAtRandom::replacing(const Box& box)
 }
 
 // The person has left the box (or ended the keys typed into a date), by `way`: a text it accepts is
-// kept; a refused one gives way to what was kept, and the box says which.
+// kept, and is what the box holds from then on (a date's keys read together, a joiner that waited
+// for a letter gone); a refused one gives way to what was kept, and the box says which.
 void WaysInAtRandom::left(const Box& box, const QString& way)
 {
     Expect& e = expect(box);
     if (e.pending) {
-        if (const std::optional<QString> now = meaning(e.traits, *e.pending))
+        if (const std::optional<QString> now = meaning(e.traits, *e.pending)) {
             e.kept = keptFor(box, *now);
-        else
+            if (box.field && box.field->isVisible() && !e.kept.contains(heldBy(box))) {
+                fail(box.name + u" holds \u00AB"_s + readable(heldBy(box)) + u"\u00BB, left by "_s + way
+                    + u" after \u00AB"_s + readable(*e.pending) + u"\u00BB, which stands for \u00AB"_s + readable(*now)
+                    + u"\u00BB"_s);
+                e.kept = { heldBy(box) }; // told once: what follows goes on from what it holds
+            }
+        } else {
             checkKept(box, way, *e.pending);
+        }
     } else if (e.kept.size() > 1 && box.field && e.kept.contains(heldBy(box))) {
         // Of the values the box may stand for (a text Escape left as it was, or not), the one it
         // holds as it is left.
@@ -145,6 +153,7 @@ void WaysInAtRandom::left(const Box& box, const QString& way)
     e.pending.reset();
     e.typingDate = false;
     e.reason.clear();
+    e.leftUnfollowed = false;
 }
 
 // A text put in a number or date box whole (dropped, pasted with the middle button, pasted into a
@@ -174,6 +183,9 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
         if (heldBy(box) != *now)
             fail(box.name + u" holds "_s + heldBy(box) + u" after \u00AB"_s + readable(text) + u"\u00BB came in by "_s
                 + way + u", which stands for "_s + *now);
+        else if (m_reader.invalid(heardAt(box)) == true)
+            fail(box.name + u" took \u00AB"_s + readable(text) + u"\u00BB by "_s + way
+                + u", and a screen reader meets an invalid entry"_s);
         return;
     }
     if (!refusedWhole)

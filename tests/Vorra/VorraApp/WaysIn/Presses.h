@@ -68,6 +68,9 @@ void WaysInAtRandom::press(const QString& how, const std::function<void()>& act,
     QAbstractButton* button = recordButton();
     if (!button)
         return;
+    // A box the keyboard left on its way to the button (Tab landing in it, then the keyboard put on
+    // the button) was left before the press.
+    leftMeanwhile();
     int refusing = -1;
     for (int i = 0; i < m_boxes.size() && refusing < 0; ++i) {
         if (m_boxes.at(i).edit && refuses(m_boxes.at(i)))

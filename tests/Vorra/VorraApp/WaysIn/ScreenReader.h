@@ -95,6 +95,41 @@ public:
         return answer->arguments().constFirst().value<QDBusVariant>().variant().toString();
     }
 
+    // A table's count of rows or columns («NRows», «NColumns»); -1 without an answer.
+    int tableCount(const QString& path, const QString& which)
+    {
+        const std::optional<QDBusMessage> answer
+            = askAt(path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, { u"org.a11y.atspi.Table"_s, which });
+        if (!answer || answer->arguments().isEmpty())
+            return -1;
+        return answer->arguments().constFirst().value<QDBusVariant>().variant().toInt();
+    }
+
+    // The name of a table's cell at the row and column, as a screen reader reading it as a table
+    // says it.
+    QString cellNameAt(const QString& path, int row, int column)
+    {
+        const std::optional<QDBusMessage> answer
+            = askAt(path, u"org.a11y.atspi.Table"_s, u"GetAccessibleAt"_s, { row, column });
+        if (!answer || answer->arguments().isEmpty() || !answer->arguments().constFirst().canConvert<QDBusArgument>())
+            return {};
+        const QDBusArgument reference = answer->arguments().constFirst().value<QDBusArgument>();
+        QString service;
+        QDBusObjectPath cell;
+        reference.beginStructure();
+        reference >> service >> cell;
+        reference.endStructure();
+        return service == m_program ? nameAt(cell.path()) : QString();
+    }
+
+    // What heads a table's column.
+    QString columnDescription(const QString& path, int column)
+    {
+        const std::optional<QDBusMessage> answer
+            = askAt(path, u"org.a11y.atspi.Table"_s, u"GetColumnDescription"_s, { column });
+        return answer && !answer->arguments().isEmpty() ? answer->arguments().constFirst().toString() : QString();
+    }
+
     // The paths of the children of the object at the path that the program serves.
     QStringList childrenAt(const QString& path)
     {

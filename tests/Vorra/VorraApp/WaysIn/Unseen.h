@@ -191,6 +191,21 @@ QString withUnseen(const QString& text, std::mt19937_64& rng, bool lines)
     return fromCodePoints(points);
 }
 
+// The text with one character no one sees that a key of its own may bring (none of the controls
+// below 128, which no key brings) put inside it, between two of its characters.
+QString withUnseenInside(const QString& text, std::mt19937_64& rng)
+{
+    const auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    QList<char32_t> points = codePoints(text);
+    if (points.size() < 2)
+        return text;
+    char32_t c = 0;
+    while (c < 0x80 || isSeparator(c))
+        c = unseenToPut().at(pick(int(unseenToPut().size())));
+    points.insert(1 + pick(int(points.size()) - 1), c);
+    return fromCodePoints(points);
+}
+
 // A text made only of one to three characters no one sees, as a person copies from a page by mistake;
 // no line or paragraph separator, which a box may take for a line break.
 QString unseenAlone(std::mt19937_64& rng)

@@ -44,6 +44,9 @@ struct Expect {
     bool editing = false;
     QStringList onEntering;
     QString textOnEntering;
+    // The keyboard went from the box to another control of its window in a way no step of the
+    // person's followed (Tab landing in it, then the keyboard put on a button): left all the same.
+    bool leftUnfollowed = false;
 };
 
 // What a press on a place's record button records: nothing, where its boxes edit the books in place
@@ -135,6 +138,7 @@ public:
     void runBoxes(const Where& where);
     bool openPlace(const Where& where, bool looks);
     void hurry();
+    void rareFirst();
     void decimalsThenIssue();
     void refusedThenHeld();
     void dragOutOfLines();
@@ -165,6 +169,7 @@ public:
     void putIn(const Box& box, const QString& text);
     void replacing(const Box& box);
     void left(const Box& box, const QString& way);
+    void leftMeanwhile();
     void tookWhole(const Box& box, const QString& text, const QString& way, bool refusedWhole);
     QString pickText(const Box& box, bool unseenToo);
 
@@ -183,8 +188,9 @@ public:
     // ---- Keys (Keys.h, Desktop.h, Calendar.h)
     void clickIntoBox(const Box& box, bool onTheDay = false);
     void comeInto(int index, bool onTheDay = false);
-    void typeKeys(const QString& text);
+    void typeKeys(const QString& text, int ownKey = 50);
     void typeInto(int index, QString text = {}, bool arrive = false);
+    void joinerThenReturn(int index);
     void holdKeyIn(int index);
     void emptyBox(int index);
     void pressReturn();
@@ -202,7 +208,8 @@ public:
     bool showsDay(const Box& box, const QDate& day);
     void stepDay(const Box& box);
     void openCalendar(const Box& box);
-    void checkCalendarHeard(const Box& box, QWidget* popup);
+    void checkCalendarHeard(const Box& box, QWidget* popup, const QDate& on);
+    void checkCalendarDays(const Box& box, QWidget* popup, const QDate& shown);
 
     // ---- Text brought in whole (Brought.h)
     void pasteInto(int index, bool alone = false);
@@ -220,6 +227,7 @@ public:
     std::optional<QList<Handed>> bringFiles(Bring way, int index, QList<Handed> files = {});
     void judgeArrival(const QList<Handed>& taken, const Library& before, int filesBefore, const QString& how,
         qint64 heardFrom, const QList<QStringList>& handOvers = {});
+    void judgeFilesOfTheirOwn(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeTextsFiled(const QList<Handed>& taken, const Library& before, const QString& how);
     void judgeArrivalHeard(
         int receipts, int already, const QStringList& refused, qsizetype files, const QString& how, qint64 from);
@@ -228,6 +236,7 @@ public:
     QStringList saidSince(qint64 from);
     void filesArrive(int index);
     void runFilesBrought();
+    void runFilesMovedByHand();
     void dragCalledOff(int index, bool fromLines = false);
 
     // ---- Presses (Presses.h)
@@ -267,7 +276,7 @@ public:
     void runCardPressedDraggedOff();
     void runMenuInOneGesture();
     QWidget* menuToPress(bool bar, QPoint& at, QStringList& items);
-    void runSearchThroughTheBus();
+    void runSearch();
     void runOldBooks(const QList<Where>& where);
     void checkReadAsKept(const Library& written);
     void checkOutputsAgree(const QString& when);

@@ -32,14 +32,23 @@
 // after it began; a key is one of a burst by the key before it, never by how long a sheet has shown.
 // The places that edit in place are opened afresh on the books as they were left, and each box shows
 // what the books keep; the books file, read back, holds none of the characters no one sees that came
-// in. Beside the places: removals taken back with Ctrl+Z, files coming in meanwhile; files dropped
-// on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one or two later starts,
-// whose texts go into the books as the boxes keep them and of which a screen reader hears every one;
-// a screen's shortcut after the keyboard was on a row's button, a bank line's «Match …» pressed with
-// the pointer or through the bus and heard as what it matched, a card of the home screen pressed and
-// dragged off, a menu used in one gesture, the expenses' search set through the bus, and books
-// written before that hold characters no one sees, read field by field as the boxes keep them, and
-// whose every output agrees with what the same books say to the eye.
+// in. A box is left whenever the keyboard goes from it to another control of its window, however it
+// goes, and a text it took is what it holds once left, Return committing what a box shows as
+// leaving it does; whether a box took a text brought whole is read from the value it then holds and
+// whether a screen reader meets an invalid entry, never from what it shows. An open calendar's days
+// are read as a screen reader reads them, and are the month the person reckons, day after day under
+// the weekdays' names. Beside the places: removals taken back with Ctrl+Z, files coming in
+// meanwhile; files dropped on the window, chosen after Ctrl+I or Ctrl+Shift+I or handed over by one
+// or two later starts, whose texts go into the books as the boxes keep them and of which a screen
+// reader hears every one, each receipt with a file of its own, holding its bytes, at a name no
+// expense named before it came, also where the person removed or renamed a filed file by hand and
+// the same vendor's receipts came after; a screen's shortcut after the keyboard was on a row's
+// button, a bank line's «Match …» pressed with the pointer or through the bus and heard as what it
+// matched, a card of the home screen pressed and dragged off, a menu used in one gesture, the
+// expenses' search typed, pasted or set through the bus, whose list holds the expenses in whose
+// texts the person finds it (without what no one sees, in any case), and books written before that
+// hold characters no one sees, read field by field as the boxes keep them, and whose every output
+// agrees with what the same books say to the eye.
 //
 // It runs on an X display of its own inside a session and accessibility bus of its own
 // (tests/support/ways-in-at-random.sh; the ctest ways-in-at-random). Seeded: VORRA_WAYS_IN_SEED (a
@@ -49,8 +58,8 @@
 // VORRA_WAYS_IN_REPLAY runs the one sequence of that seed, as a failure prints it, with the command
 // that replays it. VORRA_WAYS_IN_ONLY keeps to the places whose name holds its words ("removals",
 // "files", "shortcut", "bank line", "home screen", "menu", "search", "books written before",
-// "Payment", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints the sequence it came in
-// and how to replay it.
+// "Payment", "removed or renamed", …), and VORRA_WAYS_IN_TELL prints every sequence. A crash prints
+// the sequence it came in and how to replay it.
 
 #include "Arrivals.h"
 #include "Bursts.h"
@@ -191,7 +200,10 @@ void WaysInAtRandom::wayInto(int index)
         setThroughTheBus(index);
         break;
     case 7:
-        emptyBox(index);
+        if (day)
+            calendar(index);
+        else
+            emptyBox(index);
         break;
     case 8:
         holdKeyIn(index);
@@ -239,7 +251,10 @@ void WaysInAtRandom::wayInto(int index)
             dragCalledOff(index);
         break;
     case 18:
-        typeInto(index, {}, chance(25));
+        if (m_boxes.at(index).kind == Kind::text && chance(50))
+            joinerThenReturn(index);
+        else
+            typeInto(index, {}, chance(25));
         break;
     default:
         if (chance(40))
@@ -266,6 +281,8 @@ void WaysInAtRandom::runBoxes(const Where& where)
     if (tooSoon)
         pressTooSoon();
     hurry();
+    if (!m_over && m_scope && m_scope->isVisible())
+        rareFirst();
     const int steps = 3 + pick(6);
     for (int s = 0; s < steps && !m_over && m_scope && m_scope->isVisible(); ++s) {
         refind();
@@ -378,9 +395,10 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
             [this] { runRowButtonPressed(); } },
         { u"a card of the home screen pressed and dragged off"_s, 1, [this] { runCardPressedDraggedOff(); } },
         { u"a menu used in one gesture"_s, 1, [this] { runMenuInOneGesture(); } },
-        { u"the expenses' search set through the bus"_s, 1, [this] { runSearchThroughTheBus(); } },
+        { u"the expenses' search typed, pasted or set through the bus"_s, 4, [this] { runSearch(); } },
         { u"books written before, holding what no one sees"_s, 3, [this, &where] { runOldBooks(where); } },
         { u"files dropped, chosen or handed over"_s, 2, [this] { runFilesBrought(); } },
+        { u"receipt files removed or renamed by hand"_s, 3, [this] { runFilesMovedByHand(); } },
     };
     QList<int> besideAsked;
     QList<int> weighed;
@@ -418,7 +436,9 @@ void WaysInAtRandom::runOne(quint64 seed, const QList<Where>& where)
 
 void WaysInAtRandom::step(const QString& said)
 {
-    // What the person was owed for the last thing they did is heard by now.
+    // A box the keyboard left meanwhile was left; what the person was owed for the last thing they
+    // did is heard by now.
+    leftMeanwhile();
     touched(QString());
     static const bool timed = qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL");
     m_steps.append(timed ? u"["_s + QString::number(m_reader.ear().now() - m_sequenceAt) + u" ms] "_s + said : said);
