@@ -2,6 +2,7 @@
 
 #include "Accessible.h"
 #include "Pressable.h"
+#include "Presses/PressWatch.h"
 #include "Presses/Refusals.h"
 #include "SteppedNumber.h"
 #include "Theme/PlainText.h"
@@ -157,6 +158,7 @@ void AccessibleButton::doAction(const QString& action)
     QMetaObject::invokeMethod(
         b,
         [b, opens, shown = QPointer<QMenu>(menu())] {
+            PressWatch::pressedThrough(b);
             if (!opens) {
                 // As a click would be: not past text a box of the window refuses.
                 if (!Refusals::stopsPress(b, b->window()))
@@ -214,7 +216,12 @@ void AccessiblePressable::doAction(const QString& action)
         return;
     auto* pressable = dynamic_cast<Pressable*>(widget());
     QMetaObject::invokeMethod(
-        widget(), [pressable] { pressable->press(); }, Qt::QueuedConnection);
+        widget(),
+        [pressed = widget(), pressable] {
+            PressWatch::pressedThrough(pressed);
+            pressable->press();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "AccessibleMenuItem.h"
 
+#include "Presses/PressWatch.h"
 #include "Presses/Refusals.h"
 #include "Theme/PlainText.h"
 
@@ -172,8 +173,10 @@ void AccessibleMenuItem::doAction(const QString& action)
             [action = m_action] {
                 QWidget* focus = QApplication::focusWidget();
                 const QWidget* window = focus ? focus->window() : QApplication::activeWindow();
-                if (action && (!window || !Refusals::stopsPress(action, window)))
-                    action->trigger();
+                if (!action || (window && Refusals::stopsPress(action, window)))
+                    return;
+                PressWatch::pressedThrough(action);
+                action->trigger();
             },
             Qt::QueuedConnection);
         return;
@@ -183,7 +186,11 @@ void AccessibleMenuItem::doAction(const QString& action)
     QMenu* submenu = m_action->menu();
     if (submenu->isVisible()) {
         submenu->hide();
-    } else if (auto* bar = qobject_cast<QMenuBar*>(owner())) {
+        return;
+    }
+    // The menu opens from what holds the item pressed: the menu bar, or the control its menu opened from.
+    PressWatch::pressedThrough(owner());
+    if (auto* bar = qobject_cast<QMenuBar*>(owner())) {
         bar->setActiveAction(m_action);
     } else if (auto* menu = qobject_cast<QMenu*>(owner())) {
         menu->setActiveAction(m_action);

@@ -22,6 +22,53 @@ namespace {
 
 constexpr char kTakesReturn[] = "vorraTakesReturn";
 
+// The control the last press came from.
+QPointer<QWidget> s_lastPressed;
+
+// The control a menu opened from, made as a child of the menu as it shows.
+class OpenedFrom : public QObject {
+public:
+    explicit OpenedFrom(QMenu* menu)
+        : QObject(menu)
+    {
+    }
+
+    static OpenedFrom* of(const QMenu* menu)
+    {
+        for (QObject* child : menu->children()) {
+            if (auto* from = dynamic_cast<OpenedFrom*>(child))
+                return from;
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> control;
+};
+
+// The control a press of `pressed` came from: itself, or for a menu or an item of a shown one, the
+// control the menu opened from.
+QWidget* controlOf(QObject* pressed)
+{
+    if (auto* item = qobject_cast<QAction*>(pressed)) {
+        pressed = nullptr;
+        for (QObject* holder : item->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(holder); menu && menu->isVisible())
+                pressed = menu;
+        }
+    }
+    auto* control = qobject_cast<QWidget*>(pressed);
+    if (const auto* menu = qobject_cast<QMenu*>(control)) {
+        const OpenedFrom* from = OpenedFrom::of(menu);
+        control = from ? from->control.data() : nullptr;
+    }
+    return control;
+}
+
+void notePress(QObject* pressed)
+{
+    s_lastPressed = controlOf(pressed);
+}
+
 // What a press by key of a control asks first, made as a child of the control.
 class Asking : public QObject {
 public:
@@ -104,6 +151,13 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
+            // Pressed where the keyboard is, whoever hears the key on its way (a shortcut's key
+            // reaches no widget as a key press).
+            if (QWidget* popup = QApplication::activePopupWidget())
+                notePress(popup);
+            else
+                notePress(QApplication::focusWidget());
+            return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
             return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::Shortcut:
@@ -120,6 +174,11 @@ protected:
             return pointerUp(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Show:
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
+                // Opened by the press that came last, or from a menu that one opened.
+                OpenedFrom* from = OpenedFrom::of(menu);
+                if (!from)
+                    from = new OpenedFrom(menu);
+                from->control = s_lastPressed;
                 m_menuPress.menuOpened(menu);
                 m_bursts.menuOpened();
             }
@@ -259,6 +318,7 @@ private:
         m_pressedAt = event->timestamp();
         m_pressedType = event->type();
         if (!judged) {
+            notePress(widget);
             m_bursts.clicked();
             const QPoint at = event->position().toPoint();
             if (Press::begins(event))
@@ -286,6 +346,8 @@ private:
             event->accept();
         if (!watched->isWidgetType() || event->button() != Qt::LeftButton)
             return stopped;
+        // A click acts as it is let go, on what the pointer went down on, or in a menu on its item.
+        notePress(menu ? menu : m_pressedOn.data());
         // The press is over.
         m_menuPress = {};
         if (stopped || !menu || chooses || !item || item->menu())
@@ -336,6 +398,16 @@ void askFirst(QAbstractButton* button, std::function<bool()> confirmed)
 void askFirst(QAction* item, std::function<bool()> confirmed)
 {
     new Asking(item, std::move(confirmed));
+}
+
+QWidget* lastPressed()
+{
+    return s_lastPressed;
+}
+
+void pressedThrough(QObject* control)
+{
+    notePress(control);
 }
 
 } // namespace PressWatch

@@ -4,6 +4,8 @@
 
 class QAbstractButton;
 class QAction;
+class QObject;
+class QWidget;
 
 // The one place that decides, for every control of the program, which press acts (what a press is:
 // Press): one filter of the whole program, which sees each key and pointer event where it lands, before
@@ -26,5 +28,14 @@ void takeReturn(QAbstractButton* button);
 void askFirst(QAbstractButton* button, std::function<bool()> confirmed);
 // The same for an item of a menu chosen with a press key: the menus close, then it is asked.
 void askFirst(QAction* item, std::function<bool()> confirmed);
+
+// The control the last press came from, however it came: the one a key was pressed on (where the
+// keyboard was), the one the pointer went down or was let go on, or one pressed through assistive
+// technology. A press in a menu came from the control the menu opened from. Null when that has gone
+// or is not known. A window that opens on a press asks it for its opener.
+QWidget* lastPressed();
+// Notes a press that no key or pointer brings: a control or an item of a menu pressed through
+// assistive technology, just before it acts.
+void pressedThrough(QObject* control);
 
 } // namespace PressWatch

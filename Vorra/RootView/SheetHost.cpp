@@ -6,6 +6,7 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
 #include "Presses/KeyHold.h"
+#include "Presses/PressWatch.h"
 #include "Views/ScreenView.h"
 
 #include <QApplication>
@@ -58,6 +59,10 @@ void SheetHost::sheetChanged()
         m_keyboardWas = had;
     else
         m_keyboardWas.reset();
+    if (QWidget* opener = PressWatch::lastPressed(); opener && opener->window() == m_window->window())
+        m_openedFrom = opener;
+    else
+        m_openedFrom.reset();
     connect(dialog, &QDialog::finished, this, [this, dialog, id = m_shownID] {
         giveKeyboardBack(dialog);
         if (dialog != m_dialog)
@@ -85,17 +90,22 @@ void SheetHost::sheetChanged()
 
 void SheetHost::giveKeyboardBack(const QDialog* sheet)
 {
-    // What had the keyboard is judged on what the sheet did, which the screen shows now (the refresh
-    // its change asked for runs at once), before the window has the keyboard again: the record takes
-    // it where that has gone, with no stop on the way.
-    if (const std::optional<QPointer<QWidget>> had = std::exchange(m_keyboardWas, std::nullopt)) {
+    // What had the keyboard and what the sheet was opened from are judged on what the sheet did,
+    // which the screen shows now (the refresh its change asked for runs at once), before the window
+    // has the keyboard again: the record takes it where either has gone, with no stop on the way.
+    const std::optional<QPointer<QWidget>> had = std::exchange(m_keyboardWas, std::nullopt);
+    const std::optional<QPointer<QWidget>> opener = std::exchange(m_openedFrom, std::nullopt);
+    if (had || opener) {
         const auto* stack = m_window->findChild<ScreenStack*>();
         auto* screen = stack ? qobject_cast<ScreenView*>(stack->current()) : nullptr;
         if (screen && screen->deferredRefresh()->isPending())
             screen->deferredRefresh()->flush();
-        const QWidget* kept = *had;
-        if (m_window->isVisible()
-            && (!kept || !kept->isVisible() || !kept->isEnabled() || kept->window() != m_window->window()))
+        const auto gone = [this](const std::optional<QPointer<QWidget>>& noted) {
+            const QWidget* widget = noted ? noted->data() : nullptr;
+            return noted
+                && (!widget || !widget->isVisible() || !widget->isEnabled() || widget->window() != m_window->window());
+        };
+        if (m_window->isVisible() && (gone(had) || gone(opener)))
             m_toRecord();
     }
     // The desktop may leave the keyboard to no window as the sheet goes, or give it back to the

@@ -20,11 +20,12 @@ class ViewFactory;
 // The host gives every dialog the window as parent, deletes it on close and lets it follow the
 // window's appearance; the dialog fixes its own size.
 //
-// As the sheet goes the keyboard goes back where it was in the window; where that has gone with
-// what the sheet did (Record, settling an invoice, takes its own button away; Draft Credit Note
-// shows the note in place of the invoice), to the record the sheet acted on or made, as `toRecord`
-// puts it there at once on what the screen shows (its list, on the record's row): never to the
-// window's first stop, the rail, nor anywhere on the way.
+// As the sheet goes the keyboard goes back where it was in the window; where that, or the control
+// the sheet was opened from, has gone with what the sheet did (Record, settling an invoice, takes its
+// own button away; Draft Credit Note shows the note in place of the invoice), to the record the sheet
+// acted on or made, as `toRecord` puts it there at once on what the screen shows (its list, on the
+// record's row): never to the window's first stop, the rail, nor anywhere on the way. The opener
+// counts however it was pressed: a screen reader presses a control where the keyboard is not.
 //
 // The keys typed from the press that opened a sheet until the sheet holds the keyboard are the
 // sheet's (KeyHold); when they cannot reach it, the window's message says what was typed and that
@@ -57,5 +58,7 @@ private:
     QString m_shownID;
     // What had the keyboard in the window as the dialog opened; none when nothing of it had it.
     std::optional<QPointer<QWidget>> m_keyboardWas;
+    // The control the press that opened the dialog came from; none when no press is known.
+    std::optional<QPointer<QWidget>> m_openedFrom;
     std::function<void(std::function<void()>)> m_showing;
 };
