@@ -13,6 +13,7 @@
 #include "BusStates.h"
 #include "PaintedTables.h"
 #include "Pressable.h"
+#include "Presses/Press.h"
 #include "SteppedNumber.h"
 #include "Theme/PlainText.h"
 
@@ -32,12 +33,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -202,24 +201,6 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
     return nullptr;
 }
 
-// The button whose menu this is, in the menu's window or in the window that has the focus.
-QAbstractButton* buttonOpening(const QMenu* menu)
-{
-    QList<QWidget*> windows { menu->parentWidget() ? menu->parentWidget()->window() : nullptr,
-        QApplication::activeWindow() };
-    for (QWidget* window : windows) {
-        if (!window)
-            continue;
-        for (auto* button : window->findChildren<QAbstractButton*>()) {
-            const auto* tool = qobject_cast<const QToolButton*>(button);
-            const auto* push = qobject_cast<const QPushButton*>(button);
-            if ((tool && tool->menu() == menu) || (push && push->menu() == menu))
-                return button;
-        }
-    }
-    return qobject_cast<QAbstractButton*>(menu->parentWidget());
-}
-
 // Names each pop-up menu as it shows, when it has no name of its own: by its title, else by the
 // button that opens it, as that button is named then (a rate menu's button says the rate chosen last).
 class MenuNames : public QObject {
@@ -236,7 +217,7 @@ protected:
             return false;
         QString name = withoutMnemonics(menu->title());
         if (name.isEmpty()) {
-            if (QAbstractButton* button = buttonOpening(menu)) {
+            if (auto* button = qobject_cast<QAbstractButton*>(Press::openerOf(menu))) {
                 QAccessibleInterface* opener = QAccessible::queryAccessibleInterface(button);
                 name = opener ? opener->text(QAccessible::Name) : withoutMnemonics(button->text());
             }

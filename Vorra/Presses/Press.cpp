@@ -4,13 +4,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -169,6 +173,24 @@ QAbstractButton* buttonOf(QWidget* widget)
             return button->isCheckable() ? nullptr : button;
     }
     return nullptr;
+}
+
+QWidget* openerOf(const QMenu* menu)
+{
+    const QMenu* first = menu;
+    while (const auto* above = qobject_cast<const QMenu*>(first->parentWidget()))
+        first = above;
+    const QWidget* windows[]
+        = { first->parentWidget() ? first->parentWidget()->window() : nullptr, QApplication::activeWindow() };
+    for (const QWidget* window : windows) {
+        for (QAbstractButton* button : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<const QToolButton*>(button);
+            const auto* push = qobject_cast<const QPushButton*>(button);
+            if ((tool && tool->menu() == first) || (push && push->menu() == first))
+                return button;
+        }
+    }
+    return first->parentWidget();
 }
 
 bool actsAt(const QWidget* widget, QPoint at)

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QMenu;
 class QWidget;
 
 // What a press is, for every control that acts: a button, a button drawn in a list's row, a card,
@@ -65,6 +66,11 @@ bool acts(const QKeyEvent* event, const QWidget* focus);
 // that cannot act now (disabled, as a sheet's is while its amount is 0) counts too: the person
 // pressing it learns why nothing happens.
 QAbstractButton* buttonOf(QWidget* widget);
+
+// The control a menu was opened from, what its items act in: the button whose menu it is (for a menu
+// opened from another, the button of the first, found in the menu's window or the active one), else
+// the nearest widget above it that is no menu (the list whose row it is about, the menu bar).
+QWidget* openerOf(const QMenu* menu);
 
 // Whether the mouse event begins a press: the left button going down, but for the second press of
 // a double-click.

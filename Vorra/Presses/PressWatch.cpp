@@ -22,32 +22,11 @@ namespace {
 
 constexpr char kTakesReturn[] = "vorraTakesReturn";
 
-// The control the last press came from.
-QPointer<QWidget> s_lastPressed;
+// What the last press was on: a control, or a menu whose item it chose.
+QPointer<QObject> s_lastPressed;
 
-// The control a menu opened from, made as a child of the menu as it shows.
-class OpenedFrom : public QObject {
-public:
-    explicit OpenedFrom(QMenu* menu)
-        : QObject(menu)
-    {
-    }
-
-    static OpenedFrom* of(const QMenu* menu)
-    {
-        for (QObject* child : menu->children()) {
-            if (auto* from = dynamic_cast<OpenedFrom*>(child))
-                return from;
-        }
-        return nullptr;
-    }
-
-    QPointer<QWidget> control;
-};
-
-// The control a press of `pressed` came from: itself, or for a menu or an item of a shown one, the
-// control the menu opened from.
-QWidget* controlOf(QObject* pressed)
+// Notes a press of `pressed`: a control, a menu, or an item of a shown menu, which counts as its menu.
+void notePress(QObject* pressed)
 {
     if (auto* item = qobject_cast<QAction*>(pressed)) {
         pressed = nullptr;
@@ -56,17 +35,7 @@ QWidget* controlOf(QObject* pressed)
                 pressed = menu;
         }
     }
-    auto* control = qobject_cast<QWidget*>(pressed);
-    if (const auto* menu = qobject_cast<QMenu*>(control)) {
-        const OpenedFrom* from = OpenedFrom::of(menu);
-        control = from ? from->control.data() : nullptr;
-    }
-    return control;
-}
-
-void notePress(QObject* pressed)
-{
-    s_lastPressed = controlOf(pressed);
+    s_lastPressed = pressed;
 }
 
 // What a press by key of a control asks first, made as a child of the control.
@@ -151,13 +120,6 @@ protected:
         switch (event->type()) {
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            // Pressed where the keyboard is, whoever hears the key on its way (a shortcut's key
-            // reaches no widget as a key press).
-            if (QWidget* popup = QApplication::activePopupWidget())
-                notePress(popup);
-            else
-                notePress(QApplication::focusWidget());
-            return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease:
             return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::Shortcut:
@@ -174,11 +136,6 @@ protected:
             return pointerUp(watched, static_cast<QMouseEvent*>(event));
         case QEvent::Show:
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
-                // Opened by the press that came last, or from a menu that one opened.
-                OpenedFrom* from = OpenedFrom::of(menu);
-                if (!from)
-                    from = new OpenedFrom(menu);
-                from->control = s_lastPressed;
                 m_menuPress.menuOpened(menu);
                 m_bursts.menuOpened();
             }
@@ -220,6 +177,12 @@ private:
         if (seen.at != 0 && seen == m_seen)
             return m_seenPasses;
         m_seen = seen;
+        // A key presses where the keyboard is, whoever hears it on its way (a shortcut's key reaches
+        // no widget as a key press).
+        if (down) {
+            QWidget* popup = QApplication::activePopupWidget();
+            notePress(popup ? popup : QApplication::focusWidget());
+        }
         const KeyBursts::Verdict verdict
             = m_bursts.judge({ seen.key, down, seen.at, seen.repeat, Press::acts(event, receiver), receiver->window(),
                 qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
@@ -402,7 +365,9 @@ void askFirst(QAction* item, std::function<bool()> confirmed)
 
 QWidget* lastPressed()
 {
-    return s_lastPressed;
+    if (const auto* menu = qobject_cast<const QMenu*>(s_lastPressed.data()))
+        return Press::openerOf(menu);
+    return qobject_cast<QWidget*>(s_lastPressed.data());
 }
 
 void pressedThrough(QObject* control)

@@ -24,16 +24,6 @@ QList<QPointer<QWidget>>& refusing()
     return fields;
 }
 
-// The widget a menu was opened from: what its items act in.
-QWidget* openerOf(const QMenu* menu)
-{
-    for (QWidget* parent = menu->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (!qobject_cast<QMenu*>(parent))
-            return parent;
-    }
-    return nullptr;
-}
-
 // Whether the press on the control, placed in `placed` (the control itself, or what opened its
 // menu), is stopped for a field of the window.
 bool stops(QObject* control, QWidget* placed, const QWidget* window)
@@ -61,7 +51,7 @@ bool stopsChoice(QMenu* menu, QAction* action)
 {
     if (!action || action->menu() || action->isSeparator() || !action->isEnabled())
         return false;
-    QWidget* opener = openerOf(menu);
+    QWidget* opener = Press::openerOf(menu);
     const QWidget* window = opener ? opener->window() : QApplication::activeWindow();
     if (!window || !stops(action, opener, window))
         return false;

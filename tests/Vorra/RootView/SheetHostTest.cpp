@@ -250,9 +250,10 @@ TEST_F(SheetHostTest, TheKeyboardGoesToTheRecordWhereWhatHadItWentWithTheSheet)
                 press(opener, w.way);
                 ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = open()) != nullptr; }, kPatientMs));
                 EXPECT_EQ(chosen, c.item != nullptr);
-                if (w.way == Way::screenReader)
+                if (w.way == Way::screenReader) {
                     EXPECT_EQ(window.focusWidget(), railTab)
                         << "the press through the screen reader moved the keyboard";
+                }
             }
             ASSERT_NE(sheet, nullptr);
             sheet->activateWindow();
