@@ -1,5 +1,6 @@
 #include "PressWatch.h"
 
+#include "HeardKeys.h"
 #include "KeyBursts.h"
 #include "Press.h"
 #include "Refusals.h"
@@ -16,6 +17,7 @@
 #include <QShortcutEvent>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -123,6 +125,7 @@ protected:
         case QEvent::KeyRelease:
             return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::Shortcut:
+            m_heard.takenAsShortcut();
             // A shortcut acts once for a key held down (it comes of the key event judged last).
             if (!m_bursts.shortcutActs() || Refusals::stopsShortcut(watched)) {
                 event->accept();
@@ -172,7 +175,26 @@ private:
     bool passes(const QKeyEvent* event, QWidget* receiver)
     {
         const bool down = event->type() != QEvent::KeyRelease;
+        if (m_heard.isCopy(event)) {
+            if (const std::optional<bool> given = m_heard.givenBelow(event, receiver))
+                return *given;
+            // A press's copy has its press's verdict; a release's is judged as the key let go now.
+            std::optional<bool> copied;
+            if (down)
+                copied = m_heard.pressCopied(event);
+            else
+                copied = m_bursts.judge({ event->key(), false, m_heard.keyboardNow(), event->isAutoRepeat(), false,
+                             receiver->window(),
+                             qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr })
+                    == KeyBursts::Verdict::passes;
+            if (copied) {
+                m_heard.given(event, receiver, *copied);
+                return *copied;
+            }
+        }
         const Seen seen { down, event->key(), event->timestamp(), event->isAutoRepeat() };
+        if (event->type() == QEvent::KeyPress && event->spontaneous() && seen.at != 0)
+            m_heard.delivered(seen.at);
         // A key a program sent carries no time to know it again by; each is taken as it comes.
         if (seen.at != 0 && seen == m_seen)
             return m_seenPasses;
@@ -187,6 +209,8 @@ private:
             = m_bursts.judge({ seen.key, down, seen.at, seen.repeat, Press::acts(event, receiver), receiver->window(),
                 qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
         m_seenPasses = verdict == KeyBursts::Verdict::passes;
+        if (down && seen.at != 0)
+            m_heard.heard(seen.key, seen.repeat, seen.at, m_seenPasses);
         if (verdict == KeyBursts::Verdict::again || verdict == KeyBursts::Verdict::shownSince) {
             // Told where it lands: to what it went to, or the nearest above that in its window that
             // takes it.
@@ -328,6 +352,7 @@ private:
         bool operator==(const Seen&) const = default;
     };
     KeyBursts m_bursts;
+    HeardKeys m_heard;
     Seen m_seen;
     bool m_seenPasses = true;
 

@@ -1,7 +1,8 @@
 // The keys as the one watch of the program judges them, on small windows of their own. After a
 // dialog closed by Return, the control that has the keyboard back takes no more of that Return's
 // burst: the same key again sooner than a person's deliberate pace, or repeating, is not taken; any
-// other key, the same key later, and a key that carries no time are. It is the keys that decide: the
+// other key, the same key later, and a key that carries no time are, and so it is with a screen reader
+// listening to the keys, whose bridge hands each on again with no time. It is the keys that decide: the
 // dialog's button is pressed once whether the keyboard is on the button or in a box of the dialog,
 // and whether the dialog closes at once or a turn of the event loop later, as it does on a busy
 // machine. A dialog closed by a click holds back no key.
@@ -33,6 +34,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,6 +52,30 @@ protected:
     {
         taken.append(QKeySequence(event->key()).toString());
         event->accept();
+    }
+};
+
+// A screen reader that listens to the keys, as Qt's bridge to it hears them: it takes each key the
+// desktop sends (once offered as a shortcut) and, once the screen reader lets it pass, hands on a
+// copy to what had the keyboard as it came, no longer the desktop's own and with no time.
+class ListeningScreenReader : public QObject {
+public:
+    ListeningScreenReader() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !event->spontaneous())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QTimer::singleShot(0, this,
+            [to = QPointer<QObject>(Typist::keysGoTo()),
+                copy = std::make_shared<QKeyEvent>(
+                    key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count())] {
+                if (to)
+                    QApplication::sendEvent(to, copy.get());
+            });
+        return true;
     }
 };
 
@@ -166,43 +192,49 @@ TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
     for (const auto& c : cases) {
         for (const bool inBox : { false, true }) {
             for (const bool closesLate : { false, true }) {
-                SCOPED_TRACE(c.after.toStdString()
-                    + (inBox ? ", the keyboard in a box" : ", the keyboard on the button")
-                    + (closesLate ? ", the dialog closing a turn later" : ""));
-                Typist::WindowManager windowManager;
-                TestWindow window;
-                auto* notes = window.add(new KeyNotes);
-                window.open();
-                notes->setFocus();
-                // A sheet over the window whose default button Return presses, wherever the keyboard
-                // is in it.
-                const QPointer<QDialog> dialog = new QDialog(&window);
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                auto* box = new QLineEdit;
-                auto* done = new QPushButton(u"Done"_s);
-                done->setDefault(true);
-                int pressed = 0;
-                QObject::connect(done, &QPushButton::clicked, dialog, [&pressed, closesLate, d = dialog.data()] {
-                    ++pressed;
-                    if (closesLate)
-                        QTimer::singleShot(0, d, &QDialog::accept);
-                    else
-                        d->accept();
-                });
-                auto* column = new QVBoxLayout(dialog);
-                column->addWidget(box);
-                column->addWidget(done);
-                dialog->open();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
-                QApplication::setActiveWindow(dialog);
-                QWidget* keys = inBox ? static_cast<QWidget*>(box) : done;
-                keys->setFocus();
-                ASSERT_TRUE(keys->hasFocus());
-                c.keys(done);
-                Typist::settle();
-                EXPECT_FALSE(dialog && dialog->isVisible());
-                EXPECT_EQ(pressed, 1);
-                EXPECT_EQ(str(notes->taken.join(u", "_s)), str(c.taken.join(u", "_s)));
+                for (const bool listening : { false, true }) {
+                    SCOPED_TRACE(c.after.toStdString()
+                        + (inBox ? ", the keyboard in a box" : ", the keyboard on the button")
+                        + (closesLate ? ", the dialog closing a turn later" : "")
+                        + (listening ? ", a screen reader listening to the keys" : ""));
+                    std::optional<ListeningScreenReader> screenReader;
+                    if (listening)
+                        screenReader.emplace();
+                    Typist::WindowManager windowManager;
+                    TestWindow window;
+                    auto* notes = window.add(new KeyNotes);
+                    window.open();
+                    notes->setFocus();
+                    // A sheet over the window whose default button Return presses, wherever the keyboard
+                    // is in it.
+                    const QPointer<QDialog> dialog = new QDialog(&window);
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    auto* box = new QLineEdit;
+                    auto* done = new QPushButton(u"Done"_s);
+                    done->setDefault(true);
+                    int pressed = 0;
+                    QObject::connect(done, &QPushButton::clicked, dialog, [&pressed, closesLate, d = dialog.data()] {
+                        ++pressed;
+                        if (closesLate)
+                            QTimer::singleShot(0, d, &QDialog::accept);
+                        else
+                            d->accept();
+                    });
+                    auto* column = new QVBoxLayout(dialog);
+                    column->addWidget(box);
+                    column->addWidget(done);
+                    dialog->open();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, kPatientMs));
+                    QApplication::setActiveWindow(dialog);
+                    QWidget* keys = inBox ? static_cast<QWidget*>(box) : done;
+                    keys->setFocus();
+                    ASSERT_TRUE(keys->hasFocus());
+                    c.keys(done);
+                    Typist::settle();
+                    EXPECT_FALSE(dialog && dialog->isVisible());
+                    EXPECT_EQ(pressed, 1);
+                    EXPECT_EQ(str(notes->taken.join(u", "_s)), str(c.taken.join(u", "_s)));
+                }
             }
         }
     }
