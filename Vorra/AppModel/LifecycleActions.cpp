@@ -8,7 +8,7 @@
 #include "Toast.h"
 
 #include "Books/DocMath.h"
-#include "Books/DocumentActions.h"
+#include "Books/DocumentChanges.h"
 #include "Books/DocumentIndex.h"
 #include "Money/MoneyFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include "Books/BooksError.h"
 #include "Books/DocMath.h"
-#include "Books/DocumentActions.h"
+#include "Books/DocumentChanges.h"
 #include "Books/DocumentIndex.h"
 #include "Books/DocumentStatus.h"
 #include "Books/Lifecycle.h"

@@ -1,7 +1,7 @@
 #include "AppModel/DocumentActions.h"
 #include "InvoicesTestSupport.h"
 
-#include "Books/DocumentActions.h"
+#include "Books/DocumentChanges.h"
 #include "Books/DocumentStatus.h"
 #include "InvoicesView/DocActions.h"
 #include "InvoicesView/DocEditor.h"

@@ -16,7 +16,7 @@ namespace {
 
 const Day kMay3 { 2024, 5, 3 };
 
-class ReceiptFiling : public StoreFixture {
+class LibraryStoreFiles : public StoreFixture {
 protected:
     // A source file outside the library folder.
     QString source(const QString& name, const QByteArray& bytes = "receipt bytes")
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-TEST_F(ReceiptFiling, FilesACopyUnderTheMonthWithAReadableName)
+TEST_F(LibraryStoreFiles, FilesACopyUnderTheMonthWithAReadableName)
 {
     struct Row {
         QString sourceName;
@@ -66,7 +66,7 @@ TEST_F(ReceiptFiling, FilesACopyUnderTheMonthWithAReadableName)
     EXPECT_FALSE(QFileInfo::exists(store().removedFolder()));
 }
 
-TEST_F(ReceiptFiling, TakenNamesGetACounterFromTwo)
+TEST_F(LibraryStoreFiles, TakenNamesGetACounterFromTwo)
 {
     QStringList paths;
     QSet<QUuid> ids;
@@ -84,7 +84,7 @@ TEST_F(ReceiptFiling, TakenNamesGetACounterFromTwo)
 // A name the books hold is never given to another file, also where no file lies (it was removed by
 // hand): the expense that holds it keeps it, and the removal of either expense would take the
 // other's file.
-TEST_F(ReceiptFiling, NamesTheBooksHoldAreNotGivenAgain)
+TEST_F(LibraryStoreFiles, NamesTheBooksHoldAreNotGivenAgain)
 {
     const QStringList named { u"Receipts/2024-05/2024-05-03-cafe.pdf"_s, u"Receipts/2024-05/2024-05-03-cafe-3.pdf"_s };
     const LibraryStore::NamedPath byTheBooks = [&named](const QString& path) { return named.contains(path); };
@@ -98,7 +98,7 @@ TEST_F(ReceiptFiling, NamesTheBooksHoldAreNotGivenAgain)
     EXPECT_EQ(readBytes(libraryFolder() + u"/Receipts/2024-05/2024-05-03-cafe-2.pdf"_s), "another receipt");
 }
 
-TEST_F(ReceiptFiling, OnlyRegularFilesAreFiled)
+TEST_F(LibraryStoreFiles, OnlyRegularFilesAreFiled)
 {
     QDir().mkpath(scratch(u"in/folder.pdf"_s));
     ASSERT_EQ(mkfifo(QFile::encodeName(scratch(u"in/pipe.pdf"_s)).constData(), 0600), 0);
@@ -120,7 +120,7 @@ TEST_F(ReceiptFiling, OnlyRegularFilesAreFiled)
     EXPECT_EQ(readBytes(store().url(linked).value()), "png");
 }
 
-TEST_F(ReceiptFiling, VendorOfFortyDevanagariSyllablesIsFiled)
+TEST_F(LibraryStoreFiles, VendorOfFortyDevanagariSyllablesIsFiled)
 {
     QString vendor;
     for (int index = 0; index < 40; ++index)
@@ -130,11 +130,11 @@ TEST_F(ReceiptFiling, VendorOfFortyDevanagariSyllablesIsFiled)
     EXPECT_TRUE(QFileInfo::exists(store().url(attachment).value()));
 }
 
-class WrittenAttachments : public ReceiptFiling {
+class WrittenAttachments : public LibraryStoreFiles {
 protected:
     void SetUp() override
     {
-        ReceiptFiling::SetUp();
+        LibraryStoreFiles::SetUp();
         m_previousTemporary = qgetenv("TMPDIR");
         QDir().mkpath(temporaryFolder());
         qputenv("TMPDIR", QFile::encodeName(temporaryFolder()));
@@ -200,7 +200,7 @@ TEST_F(WrittenAttachments, FailedImportStillRemovesTheTemporaryFolder)
     EXPECT_TRUE(entries(temporaryFolder()).isEmpty());
 }
 
-TEST_F(ReceiptFiling, RemovedFilesMoveIntoRemovedAndClashesGetAPrefix)
+TEST_F(LibraryStoreFiles, RemovedFilesMoveIntoRemovedAndClashesGetAPrefix)
 {
     const Attachment may = store().importReceipt(source(u"a.pdf"_s, "may"), kMay3, u"Cafe"_s);
     Attachment june = store().importReceipt(source(u"b.pdf"_s, "june"), { 2024, 6, 3 }, u"Cafe"_s);
@@ -224,7 +224,7 @@ TEST_F(ReceiptFiling, RemovedFilesMoveIntoRemovedAndClashesGetAPrefix)
     EXPECT_FALSE(QFileInfo::exists(renamed));
 }
 
-TEST_F(ReceiptFiling, RemovingMovesNothingItShouldNot)
+TEST_F(LibraryStoreFiles, RemovingMovesNothingItShouldNot)
 {
     const Attachment filed = store().importReceipt(source(u"a.pdf"_s), kMay3, u"Cafe"_s);
     writeBytes(scratch(u"outside.pdf"_s), "outside");
@@ -246,7 +246,7 @@ TEST_F(ReceiptFiling, RemovingMovesNothingItShouldNot)
     EXPECT_TRUE(QFileInfo::exists(store().url(filed).value()));
 }
 
-TEST_F(ReceiptFiling, StoredPathsResolveOnlyInsideTheirArea)
+TEST_F(LibraryStoreFiles, StoredPathsResolveOnlyInsideTheirArea)
 {
     const LibraryStore library = store();
     store().save(Library());
@@ -284,7 +284,7 @@ TEST_F(ReceiptFiling, StoredPathsResolveOnlyInsideTheirArea)
     EXPECT_EQ(library.logoURL(Business()), std::nullopt);
 }
 
-TEST_F(ReceiptFiling, LinksInsideTheFolderLeadNowhereElse)
+TEST_F(LibraryStoreFiles, LinksInsideTheFolderLeadNowhereElse)
 {
     store().save(Library());
     const Attachment filed = store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s);
@@ -325,7 +325,7 @@ TEST_F(ReceiptFiling, LinksInsideTheFolderLeadNowhereElse)
 // A receipts folder, or a month of it, that the user made a link to keep the files on another disk:
 // what is filed through it is found again. One that leads among the library's own files is refused
 // before anything is written.
-TEST_F(ReceiptFiling, FoldersTheUserMadeLinksKeepWhatIsFiledThroughThem)
+TEST_F(LibraryStoreFiles, FoldersTheUserMadeLinksKeepWhatIsFiledThroughThem)
 {
     struct Case {
         const char* what;
@@ -365,7 +365,7 @@ TEST_F(ReceiptFiling, FoldersTheUserMadeLinksKeepWhatIsFiledThroughThem)
 
 // The receipts folder, or a month of it, as a link that leads among the library's own files: the
 // receipt is refused before anything is made through the link, the month's folder included.
-TEST_F(ReceiptFiling, AFolderLinkedAmongTheLibrarysOwnFilesIsRefusedBeforeAnythingIsMade)
+TEST_F(LibraryStoreFiles, AFolderLinkedAmongTheLibrarysOwnFilesIsRefusedBeforeAnythingIsMade)
 {
     struct Case {
         const char* what;
@@ -413,7 +413,7 @@ TEST_F(ReceiptFiling, AFolderLinkedAmongTheLibrarysOwnFilesIsRefusedBeforeAnythi
     }
 }
 
-TEST_F(ReceiptFiling, RelativePathsOfLocations)
+TEST_F(LibraryStoreFiles, RelativePathsOfLocations)
 {
     const LibraryStore library = store();
     const std::pair<QString, QString> rows[] = {
@@ -428,7 +428,7 @@ TEST_F(ReceiptFiling, RelativePathsOfLocations)
         EXPECT_EQ(library.relative(location), expected) << qPrintable(location);
 }
 
-TEST_F(ReceiptFiling, CopyTakesEveryEntryIntoANewFolder)
+TEST_F(LibraryStoreFiles, CopyTakesEveryEntryIntoANewFolder)
 {
     store().save(Library());
     const Attachment attachment = store().importReceipt(source(u"a.pdf"_s, "receipt"), kMay3, u"Cafe"_s);
@@ -447,7 +447,7 @@ TEST_F(ReceiptFiling, CopyTakesEveryEntryIntoANewFolder)
     EXPECT_EQ(entries(libraryFolder()), original);
 }
 
-TEST_F(ReceiptFiling, CopyStopsAtANameClashBeforeCopying)
+TEST_F(LibraryStoreFiles, CopyStopsAtANameClashBeforeCopying)
 {
     store().save(Library());
     writeBytes(scratch(u"chosen/vorra.json"_s), "someone else's");
@@ -459,7 +459,7 @@ TEST_F(ReceiptFiling, CopyStopsAtANameClashBeforeCopying)
     EXPECT_EQ(readBytes(scratch(u"chosen/vorra.json"_s)), "someone else's");
 }
 
-TEST_F(ReceiptFiling, CopyRefusesAFolderInsideTheLibrary)
+TEST_F(LibraryStoreFiles, CopyRefusesAFolderInsideTheLibrary)
 {
     store().save(Library());
     ASSERT_TRUE(QFile::link(libraryFolder(), scratch(u"shortcut"_s)));

@@ -1,4 +1,4 @@
-#include "Books/DocumentActions.h"
+#include "Books/DocumentChanges.h"
 
 #include "Books/Lifecycle.h"
 #include "DocumentTestSupport.h"
@@ -21,7 +21,7 @@ QUuid billedExpense(Library& library, const QUuid& documentID)
 
 } // namespace
 
-TEST(DocumentActions, VoidIssuedDocuments)
+TEST(DocumentChanges, VoidIssuedDocuments)
 {
     Library library = books();
     const Document invoice = stored(library, DocKind::invoice, DocState::issued, { unitLine(1000) });
@@ -55,7 +55,7 @@ TEST(DocumentActions, VoidIssuedDocuments)
     }
 }
 
-TEST(DocumentActions, DeleteOnlyDrafts)
+TEST(DocumentChanges, DeleteOnlyDrafts)
 {
     Library library = books();
     for (const DocState state : { DocState::issued, DocState::void_, DocState::accepted, DocState::declined }) {
@@ -79,7 +79,7 @@ TEST(DocumentActions, DeleteOnlyDrafts)
     EXPECT_FALSE(library.expenses.at(0).rebilledInvoiceID);
 }
 
-TEST(DocumentActions, DuplicateStartsAFreshDraft)
+TEST(DocumentChanges, DuplicateStartsAFreshDraft)
 {
     Library library = books();
     library.rates = { FXRate(u"USD"_s, 83'000'000, kActionDay) };
@@ -150,7 +150,7 @@ TEST(DocumentActions, DuplicateStartsAFreshDraft)
     EXPECT_TRUE(library == before);
 }
 
-TEST(DocumentActions, ConvertEstimate)
+TEST(DocumentChanges, ConvertEstimate)
 {
     Library library = books();
     library.business.terms = u"Business terms"_s;

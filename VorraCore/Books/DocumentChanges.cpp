@@ -1,4 +1,4 @@
-#include "DocumentActions.h"
+#include "DocumentChanges.h"
 
 #include "Books/BooksError.h"
 #include "Books/DocumentIndex.h"

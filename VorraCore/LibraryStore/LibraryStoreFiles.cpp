@@ -1,3 +1,7 @@
+// The library store's files that the books name: receipts filed under their month, attachments
+// written without a file, what is taken off an expense moved into "Removed", the logo, and the
+// resolving of every stored path to a place inside its own area of the folder, and the copy of the
+// whole folder when the books move.
 #include "LibraryStore.h"
 
 #include "FolderOps.h"
