@@ -83,9 +83,10 @@ QString AppModel::libraryFolder()
     // The books of a folder gone (moved or removed while they were open) are where they were saved
     // since, never new books in a folder made again at its path.
     const QVariantMap movedBooks = QSettings().value(kMovedBooksKey).toMap();
-    for (int hops = 0; hops < 16 && !QFileInfo::exists(folder) && movedBooks.contains(folder); ++hops)
-        folder = movedBooks.value(folder).toString();
-    return folder;
+    QString place = folder;
+    for (int hops = 0; hops < 16 && !QFileInfo::exists(place) && movedBooks.contains(place); ++hops)
+        place = movedBooks.value(place).toString();
+    return QFileInfo::exists(place) ? place : folder;
 }
 
 void AppModel::rememberBooksMoved(const QString& from, const QString& to)
