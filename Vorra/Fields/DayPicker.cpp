@@ -217,6 +217,8 @@ bool DayPicker::takesKey(const QKeyEvent& key)
     case DayKeys::Does::types:
         m_typing.type(KeyText::of(key));
         return true;
+    case DayKeys::Does::ignores:
+        return true;
     case DayKeys::Does::erases:
         m_typing.erase();
         return true;
