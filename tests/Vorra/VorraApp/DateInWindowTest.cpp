@@ -13,8 +13,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextCharFormat>
 
 #include <functional>
 
@@ -95,10 +97,39 @@ TEST_F(DateInWindowTest, StepsAreWrittenOnceWhenTheDateIsLeft)
     }
 }
 
+namespace {
+
+// What an input method sends where the keyboard's focus object is, as it composes `composed` a
+// character at a time and then commits `committed` in its place.
+void composeAndCommit(const QString& composed, const QString& committed)
+{
+    const auto send = [](QInputMethodEvent& event) {
+        QObject* to = QGuiApplication::focusObject();
+        ASSERT_NE(to, nullptr);
+        QApplication::sendEvent(to, &event);
+        Typist::settle();
+    };
+    for (qsizetype length = 1; length <= composed.size(); ++length) {
+        const QList<QInputMethodEvent::Attribute> composing {
+            { QInputMethodEvent::TextFormat, 0, int(length), QTextCharFormat() },
+            { QInputMethodEvent::Cursor, int(length), 1, QVariant() },
+        };
+        QInputMethodEvent composition(composed.left(length), composing);
+        send(composition);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    send(commit);
+    QInputMethodEvent done;
+    send(done);
+}
+
+} // namespace
+
 // In the middle of a date being typed, only a key that moves or commits ends the typing: a key
 // whose text is only what no one sees, or one that brings no text at all (a media key, a key of an
-// input method's keyboard, Insert, Pause), changes nothing and ends nothing. «1», that key, «5/11» and
-// Return write 15 Nov 2026, once.
+// input method's keyboard, Insert, Pause), changes nothing and ends nothing, and what an input method
+// commits is typed as a key is. «1», that key, «5/11» and Return write 15 Nov 2026, once.
 TEST_F(DateInWindowTest, OnlyAKeyThatMovesOrCommitsEndsTheTyping)
 {
     const auto key = [](Qt::Key code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -119,6 +150,8 @@ TEST_F(DateInWindowTest, OnlyAKeyThatMovesOrCommitsEndsTheTyping)
         { "Katakana", key(Qt::Key_Katakana, QString()), u"5/11"_s },
         { "Insert", key(Qt::Key_Insert, QString()), u"5/11"_s },
         { "Pause", key(Qt::Key_Pause, QString()), u"5/11"_s },
+        // As an input method's entry of a character by its code point gives «5».
+        { "«5» composed and committed by an input method", [] { composeAndCommit(u"u35"_s, u"5"_s); }, u"/11"_s },
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
