@@ -442,6 +442,14 @@ void WaysInAtRandom::step(const QString& said)
     touched(QString());
     static const bool timed = qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL");
     m_steps.append(timed ? u"["_s + QString::number(m_reader.ear().now() - m_sequenceAt) + u" ms] "_s + said : said);
+    alsoSaid(QString());
+}
+
+void WaysInAtRandom::alsoSaid(const QString& said)
+{
+    if (m_steps.isEmpty())
+        return;
+    m_steps.last() += said;
     crashNote() = (u"\nThe program crashed in sequence "_s + m_sequence + u", in "_s + m_where.place.name
         + u", after:\n    "_s + m_steps.join(u"\n    "_s) + u"\n"_s)
                       .toStdString();
