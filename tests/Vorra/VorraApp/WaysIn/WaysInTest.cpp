@@ -3,7 +3,8 @@
 // takes what later starts hand over). In every editor and sheet of the key census's places (and the
 // payment sheet opened by Return on its button, or by Return held there), random sequences of: keys
 // typed at a person's pace (what no key types committed as an input method commits it, or brought by
-// a key of its own), a key held until the desktop repeats it (its repeats marked as the X server
+// a key of its own; among a date's keys, now and then one that brings no text, or a character an
+// input method composes and commits), a key held until the desktop repeats it (its repeats marked as the X server
 // marks them, or not, as a busy machine hands them on), a box emptied, pastes by Ctrl+V and
 // Shift+Insert of plain text, of a clipboard holding only HTML, of characters no one sees alone and
 // of dates, taken back by Ctrl+Z, the middle button's paste, a text dragged from another box and
