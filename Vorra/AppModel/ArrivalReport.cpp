@@ -80,10 +80,12 @@ void ArrivalReport::alreadyFiledInDeleted(const QString& slip, const QUuid& hold
     add({ Kind::alreadyFiled, slip, {}, std::nullopt, holder, undo });
 }
 
-void ArrivalReport::broughtBack()
+void ArrivalReport::deletedStill(const QList<QUuid>& onOffer)
 {
-    for (Outcome& outcome : m_outcomes)
-        outcome.undo.reset();
+    for (Outcome& outcome : m_outcomes) {
+        if (outcome.undo && !onOffer.contains(*outcome.undo))
+            outcome.undo.reset();
+    }
 }
 
 void ArrivalReport::missing(const QString& name)
@@ -150,7 +152,7 @@ QList<QUuid> ArrivalReport::undos() const
 {
     QList<QUuid> undos;
     for (const Outcome& outcome : m_outcomes) {
-        if (outcome.undo)
+        if (outcome.undo && !undos.contains(*outcome.undo))
             undos.append(*outcome.undo);
     }
     return undos;
@@ -191,18 +193,18 @@ bool ArrivalReport::hasStatements() const
     return count(Kind::imported) > 0;
 }
 
-QString ArrivalReport::message() const
+QString ArrivalReport::message(CtrlZ ctrlZ) const
 {
     if (m_stopped)
         return u"Stopped: another library was opened while reading."_s;
     if (m_outcomes.isEmpty() && m_refused.size() == 1)
         return m_refused.first();
     if (m_outcomes.size() == 1 && m_refusals.isEmpty())
-        return sentenceOf(m_outcomes.first());
-    return joined(sentences());
+        return sentenceOf(m_outcomes.first(), ctrlZ);
+    return joined(sentences(ctrlZ));
 }
 
-QString ArrivalReport::sentenceOf(const Outcome& outcome) const
+QString ArrivalReport::sentenceOf(const Outcome& outcome, CtrlZ ctrlZ) const
 {
     switch (outcome.kind) {
     case Kind::read:
@@ -213,8 +215,10 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
             + u"fill in the details"_s;
     }
     case Kind::alreadyFiled:
-        if (outcome.undo)
-            return u"Already filed in the expense just deleted: "_s + outcome.name + u". Ctrl+Z brings it back"_s;
+        if (outcome.undo) {
+            return u"Already filed in the expense just deleted: "_s + outcome.name
+                + (ctrlZ == CtrlZ::bringsItBack ? u". Ctrl+Z brings it back"_s : QString());
+        }
         return u"Already filed: "_s + outcome.name;
     case Kind::missing:
         return u"Couldn’t find "_s + outcome.name;
@@ -233,7 +237,7 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
 }
 
 // What came in, then what was there already, then what was not taken and why.
-QStringList ArrivalReport::sentences() const
+QStringList ArrivalReport::sentences(CtrlZ ctrlZ) const
 {
     QStringList said;
     for (const Outcome* statement : all(Kind::imported))
@@ -269,9 +273,11 @@ QStringList ArrivalReport::sentences() const
                 deleted.append(*file->expense);
         }
         if (inDeleted > 0) {
+            // Ctrl+Z takes back one delete at a time: it is said to bring back one expense alone.
             sentence += u", "_s + QString::number(inDeleted)
-                + (deleted.size() == 1 ? u" in the expense just deleted: Ctrl+Z brings it back"_s
-                                       : u" in expenses just deleted: Ctrl+Z brings them back"_s);
+                + (deleted.size() > 1                  ? u" in expenses just deleted"_s
+                        : ctrlZ == CtrlZ::bringsItBack ? u" in the expense just deleted: Ctrl+Z brings it back"_s
+                                                       : u" in the expense just deleted"_s);
         }
         said.append(sentence);
     }

@@ -26,10 +26,11 @@ public:
     // A receipt an expense holds already, byte for byte: nothing was filed.
     void alreadyFiled(const QString& slip, const QUuid& holder);
     // A receipt an expense just deleted holds, byte for byte, while `undo` (the toast's id of its
-    // Undo) is on offer: nothing was filed, and the message says that Ctrl+Z brings it back.
+    // Undo) is on offer: nothing was filed, and the message says that the expense just deleted holds it.
     void alreadyFiledInDeleted(const QString& slip, const QUuid& holder, const QUuid& undo);
-    // The expenses just deleted that hold receipts were brought back: they are told as any other.
-    void broughtBack();
+    // Of the expenses just deleted that hold receipts, those whose Undos are among `onOffer` are
+    // deleted still; the rest were brought back, and are told as any other expense holding a receipt.
+    void deletedStill(const QList<QUuid>& onOffer);
     // A file gone before its turn came.
     void missing(const QString& name);
     // A receipt read into its expense whose copy the library folder refused.
@@ -50,7 +51,10 @@ public:
 
     bool isEmpty() const { return m_outcomes.isEmpty() && m_refusals.isEmpty() && !m_stopped; }
     bool stopped() const { return m_stopped; }
-    QString message() const;
+    // Whether the message says that Ctrl+Z brings back the expense just deleted that it tells of:
+    // only when Ctrl+Z takes back that very delete.
+    enum class CtrlZ { unsaid, bringsItBack };
+    QString message(CtrlZ ctrlZ = CtrlZ::unsaid) const;
     // Whether a file was not taken in, which the message's symbol warns of.
     bool warns() const;
     // Whether any receipt came, and any statement was imported.
@@ -58,8 +62,7 @@ public:
     bool hasStatements() const;
     // The expense to show for what came in: the last one a receipt made, filled or was found in.
     std::optional<QUuid> expense() const;
-    // The Undos of the expenses just deleted that hold receipts; the last is the one the message
-    // tells of.
+    // The Undos of the expenses just deleted that hold receipts, each once.
     QList<QUuid> undos() const;
 
 private:
@@ -84,8 +87,8 @@ private:
     };
 
     void add(Outcome outcome);
-    QString sentenceOf(const Outcome& outcome) const;
-    QStringList sentences() const;
+    QString sentenceOf(const Outcome& outcome, CtrlZ ctrlZ) const;
+    QStringList sentences(CtrlZ ctrlZ) const;
     qsizetype count(Kind kind) const;
     QList<const Outcome*> all(Kind kind) const;
 
