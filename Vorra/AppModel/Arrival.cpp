@@ -68,6 +68,17 @@ public:
 
     QList<QUuid> undos() const override { return m_report.stopped() ? QList<QUuid>() : m_report.undos(); }
 
+    // What came in later, while this waited, is told in the same message, counted with the rest. A
+    // run that stopped as other books were opened is told on its own, as it stands.
+    bool join(const Toast::News& later) override
+    {
+        const auto* arrived = dynamic_cast<const ArrivalNews*>(&later);
+        if (!arrived || m_report.stopped() || arrived->m_report.stopped())
+            return false;
+        m_report.join(arrived->m_report);
+        return true;
+    }
+
     // Moves the window to what came in, unless the message offers an Undo.
     void show(const Toast& toast) const
     {

@@ -56,7 +56,8 @@ struct Arrivals {
     void filedInDeleted(AppModel& model, const QString& slip, const QUuid& expense, const QUuid& undo);
     // The one message, when any file came, told as things stand each time it shows: what expenses
     // just deleted hold is told with the Undo that brings them back, or, once they are back, as any
-    // other receipt found filed. Told at once, the window moves to what came in first (moment).
+    // other receipt found filed. Told at once, the window moves to what came in first (moment);
+    // waiting its turn, it counts in one message what else comes in while it waits.
     void tell(AppModel& model) const;
 };
 

@@ -10,9 +10,10 @@
 #include <optional>
 
 // What became of each of the files that came in together (a drop, a hand-over from outside, files
-// chosen), and the one message that tells it: every file is counted, as read, filed (unread, and
-// why, when its reader said why), found filed already, a statement imported, or not taken in and
-// why. One file is told in words of its own, which name it; several, in a sentence for each outcome.
+// chosen, or several of these while their message waited), and the one message that tells it: every
+// file is counted, as read, filed (unread, and why, when its reader said why), found filed already,
+// a statement imported, or not taken in and why, which names it. One file is told in words of its
+// own, which name it; several, in a sentence for each outcome.
 class ArrivalReport {
 public:
     using Unread = ReceiptReader::ReadError::Kind;
@@ -43,13 +44,15 @@ public:
     void imported(const QString& summary);
     // A bank statement that was not imported.
     void notImported(const QString& name, const QString& why);
-    // Why none of the files could be taken into these books (they cannot be changed); said once,
-    // after the file's name when it came alone.
+    // Why none of the files could be taken into these books (they cannot be changed): said once,
+    // after the names of all the files refused for it.
     void refuseAll(const QString& why, const QStringList& names, Taking taking);
     // Another library was opened while the files came in: the rest were not taken.
     void stop();
+    // What became of files that came in later, told in this one message after what came before.
+    void join(const ArrivalReport& later);
 
-    bool isEmpty() const { return m_outcomes.isEmpty() && m_refusals.isEmpty() && !m_stopped; }
+    bool isEmpty() const { return m_outcomes.isEmpty() && m_refused.isEmpty() && !m_stopped; }
     bool stopped() const { return m_stopped; }
     // Whether the message says that Ctrl+Z brings back the expense just deleted that it tells of:
     // only when Ctrl+Z takes back that very delete.
@@ -89,11 +92,18 @@ private:
     void add(Outcome outcome);
     QString sentenceOf(const Outcome& outcome, CtrlZ ctrlZ) const;
     QStringList sentences(CtrlZ ctrlZ) const;
+    QStringList refusals() const;
     qsizetype count(Kind kind) const;
     QList<const Outcome*> all(Kind kind) const;
 
+    // A file refused as none of the files could be taken into these books, and why.
+    struct Refusal {
+        QString why;
+        QString name;
+        Taking taking;
+    };
+
     QList<Outcome> m_outcomes;
-    QStringList m_refusals;
-    QStringList m_refused; // a sentence for each file refused, naming it
+    QList<Refusal> m_refused;
     bool m_stopped = false;
 };

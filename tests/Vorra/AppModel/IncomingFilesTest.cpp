@@ -399,7 +399,8 @@ TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
 }
 
 // Books that take no change (their file could not be read) take none of the files, and the one
-// message says why once, after what else it counts; a file that came alone is named.
+// message says why once, after what else it counts and the names of the files it refused; so do
+// hand-overs whose messages waited and are told in one.
 TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
 {
     damageLibraryFile();
@@ -411,7 +412,8 @@ TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
         QString told;
     } cases[] = {
         { { statement, lotus(), dropBytes(u"q.json"_s, "{}") },
-            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s },
+            u"Skipped 1 file that isn’t a receipt. “quicken.qif” wasn’t imported and “Lotus.pdf” wasn’t filed: "
+            "Nothing can be changed until Vorra can read its books."_s },
         { { lotus() }, u"“Lotus.pdf” wasn’t filed: Nothing can be changed until Vorra can read its books."_s },
         { { statement }, u"“quicken.qif” wasn’t imported: Nothing can be changed until Vorra can read its books."_s },
     };
@@ -424,6 +426,17 @@ TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
         EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
         EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     }
+
+    m_model->toast().dismiss();
+    ToastLog toasts(m_model->toast());
+    for (const QString& file : { lotus(), lotus(u"Cabs.pdf"_s), statement, lotus(u"Tea.pdf"_s) }) {
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { file })));
+    }
+    advance(Toast::shownFor(*m_model->toast().current()));
+    EXPECT_EQ(toasts.texts(),
+        (QStringList { u"“Lotus.pdf” wasn’t filed: Nothing can be changed until Vorra can read its books."_s,
+            u"“Cabs.pdf” and “Tea.pdf” weren’t filed and “quicken.qif” wasn’t imported: Nothing can be changed "
+            "until Vorra can read its books."_s }));
 }
 
 // A drop holding a statement imports the statement alone, as it always has, and leaves the other
@@ -660,4 +673,50 @@ TEST_F(ArrivingFilesTest, AMessageClaimsCtrlZOnlyForWhatCtrlZBringsBack)
             EXPECT_EQ(QFile::exists(removed + u'/' + QFileInfo(expense.attachments.first().path).fileName()), !back);
         }
     }
+}
+
+// Receipts handed over one at a time, 0.6 s apart, while the message of the first shows: those
+// whose messages would wait are counted in one message, which offers to show the last expense they
+// made, so that each is told within a message's time of its coming; a file refused among them is
+// still named. One that comes while that message shows waits for it alone.
+TEST_F(ArrivingFilesTest, WhatArrivesWhileAMessageWaitsIsCountedInIt)
+{
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->toast().dismiss();
+    m_model->screenState().setScreen(Screen::invoices);
+    ToastLog toasts(m_model->toast());
+    std::function<void()> showJoined;
+    qsizetype joinedTold = 0;
+    for (int i = 1; i <= 10; ++i) {
+        if (i > 1)
+            advance(600);
+        if (toasts.texts().size() == 2 && !showJoined) {
+            showJoined = m_model->toast().onAction();
+            joinedTold = m_model->toast().current() ? Toast::shownFor(*m_model->toast().current()) : 0;
+        }
+        const QString file = i == 5
+            ? dropBytes(u"statement.csv"_s, "just some words\n")
+            : receipt(u"Shop %1.pdf"_s.arg(i), u"SHOP NO %1"_s.arg(i), u"Rs. %1.00"_s.arg(100 + i));
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { file })));
+    }
+    // The first at once, the next eight as one when it has gone, at 5.0 s, the tenth after that.
+    ASSERT_EQ(toasts.texts().size(), 2) << toasts.texts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(toasts.texts().at(0).startsWith(u"Read "_s) && toasts.texts().at(0).contains(u"₹101.00"_s))
+        << toasts.texts().at(0).toStdString();
+    EXPECT_TRUE(toasts.texts().at(1).startsWith(u"Filed 7 receipts. “statement.csv” wasn’t imported: "_s))
+        << toasts.texts().at(1).toStdString();
+    ASSERT_TRUE(showJoined);
+    ASSERT_GT(joinedTold, 0);
+    advance(5000 + joinedTold - 5400 - 1);
+    EXPECT_EQ(toasts.texts().size(), 2);
+    advance(1);
+    ASSERT_EQ(toasts.texts().size(), 3);
+    EXPECT_TRUE(toasts.last().startsWith(u"Read "_s) && toasts.last().contains(u"₹110.00"_s))
+        << toasts.last().toStdString();
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 9);
+    showJoined();
+    EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+    const std::optional<Expense> shown = m_model->books().lib().expense(m_model->selection().selectedExpense());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->amount, 10900);
 }

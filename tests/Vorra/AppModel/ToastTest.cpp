@@ -495,6 +495,64 @@ TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)
     EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
 }
 
+namespace {
+
+// News of receipts filed, which news of its kind that comes while it waits joins, counted as one.
+class FiledNews final : public Toast::News {
+public:
+    explicit FiledNews(int count = 1)
+        : m_count(count)
+    {
+    }
+
+    Toast::Told told(const Toast&, Toast::Turn) const override
+    {
+        return { u"Filed %1 receipts"_s.arg(m_count), u"doc"_s, { u"Show"_s, [] {} }, {} };
+    }
+    bool join(const Toast::News& later) override
+    {
+        const auto* filed = dynamic_cast<const FiledNews*>(&later);
+        if (filed)
+            m_count += filed->m_count;
+        return filed;
+    }
+
+private:
+    int m_count;
+};
+
+} // namespace
+
+// News waiting in line takes in the news of its kind that comes after it, counted in one message in
+// its place, and news of another kind waits on its own; news on screen takes in nothing, but put out
+// of its place, it takes in what of its kind waited behind it.
+TEST(Toast, NewsOfOneKindWaitingIsToldInOneMessage)
+{
+    ManualScheduler time;
+    Toast toast(time);
+    ToastLog shown(toast);
+    toast.show(u"Saved June.csv"_s, u"tablecells"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    toast.showInTurn(u"Bundle ready"_s, u"shippingbox"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    toast.tell(std::make_shared<FiledNews>(2), Toast::Turn::inTurn);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(2600);
+    EXPECT_EQ(shown.last(), u"Filed 4 receipts"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(1000);
+    toast.show(u"Saved July.csv"_s, u"tablecells"_s);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(2600);
+    EXPECT_EQ(shown.last(), u"Filed 5 receipts"_s);
+    time.advance(5000);
+    EXPECT_EQ(shown.texts(),
+        (QStringList { u"Saved June.csv"_s, u"Filed 4 receipts"_s, u"Saved July.csv"_s, u"Filed 5 receipts"_s,
+            u"Bundle ready"_s }));
+    EXPECT_EQ(toast.waiting(), 0);
+}
+
 // A message stays as long as its words take to read, never less than 2.6 s, or 5.0 s with a button;
 // an Undo is on offer as long as its message shows.
 TEST(Toast, AMessageStaysAsLongAsItsWordsTakeToRead)
