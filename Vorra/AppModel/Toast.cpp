@@ -283,8 +283,8 @@ void Toast::retell()
 {
     const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
     const Offers offers = offersOf(told.undos);
-    m_onAction = nullptr;
     if (offers.isEmpty()) {
+        m_onAction = nullptr;
         // All it offered is back: it has told what it had to.
         m_scheduler.cancel(std::exchange(m_hide, 0));
         setCurrent(std::nullopt);
@@ -293,23 +293,18 @@ void Toast::retell()
     QList<QUuid> undos;
     for (const std::shared_ptr<Offer>& offer : offers)
         undos.append(offer->id);
-    m_onAction = [this, offers] { takeBack(offers); };
-    const bool same
-        = told.text == m_current->text && told.symbol == m_current->symbol && byKey(undos) == m_current->byKey;
-    // The same message for the rest of its time, its button taking back what is on offer still; in
-    // new words, should they have changed.
-    Message message = *m_current;
-    if (!same) {
-        message.id = QUuid::createUuid();
-        message.text = told.text;
-        message.said = told.text;
-        message.symbol = told.symbol;
-        message.byKey = byKey(undos);
+    if (told.text == m_current->text && told.symbol == m_current->symbol && byKey(undos) == m_current->byKey) {
+        // The same words: the same message for the rest of its time, its button taking back what is
+        // on offer still.
+        for (const std::shared_ptr<Offer>& offer : offers)
+            offer->shownAs = m_current->id;
+        m_onAction = [this, offers] { takeBack(offers); };
+        return;
     }
-    for (const std::shared_ptr<Offer>& offer : offers)
-        offer->shownAs = message.id;
-    if (!same)
-        setCurrent(std::move(message));
+    // New words are a new message, shown for its full time.
+    std::shared_ptr<News> news = std::exchange(m_currentNews, nullptr);
+    presentAsOffers({ QUuid::createUuid(), told.text, told.symbol, u"Undo"_s, std::nullopt, told.text, true }, offers,
+        m_currentCause, std::move(news));
 }
 
 void Toast::endOffers()

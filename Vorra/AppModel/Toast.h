@@ -197,8 +197,8 @@ private:
     // Ends the Undos on offer when their time has run out and nothing keeps one of them.
     void endOffersIfDue();
     void takeBack(Offers offers);
-    // Tells the news on screen anew once Undos it offers were taken back: with those still on offer,
-    // in words true now, or not at all when none is left.
+    // Tells the news on screen anew once Undos were taken back: with those it offers still on offer,
+    // in words true now (new words for their full time), or not at all when none is left.
     void retell();
     void endOffers();
     void press(std::function<void()> callback);

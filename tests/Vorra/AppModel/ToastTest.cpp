@@ -372,7 +372,7 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
 // News of an Undo that the person's own act puts out of its place comes back for its full time, the
 // Undo on offer meanwhile. Its button takes back that Undo, whatever Ctrl+Z would; its words, and
 // what a screen reader hears, say Ctrl+Z brings it back only while Ctrl+Z takes back that very Undo,
-// as it shows and while it stays.
+// as it shows and while it stays, new words showing for their full time.
 TEST(Toast, NewsOfAnUndoClaimsCtrlZOnlyWhileCtrlZTakesItBack)
 {
     const QString told = u"Already filed in the expense just deleted: Kettlewick · ₹500.00 · 3 Dec"_s;
@@ -418,10 +418,13 @@ TEST(Toast, NewsOfAnUndoClaimsCtrlZOnlyWhileCtrlZTakesItBack)
                     break;
                 }
                 EXPECT_EQ(offers.taken, wirefold);
-                // It stays with what it offers still, in words true now.
+                // It stays with what it offers still, in words true now, shown for their full time.
                 ASSERT_TRUE(toast.current());
                 EXPECT_EQ(toast.current()->text, UndoNews::byKey(told));
                 EXPECT_TRUE(toast.current()->byKey);
+                time.advance(Toast::shownFor(*toast.current()) - 1);
+                ASSERT_TRUE(toast.current());
+                EXPECT_TRUE(toast.offers(kettlewick));
                 toast.pressAction();
                 EXPECT_EQ(offers.taken, wirefold + QStringList { u"Kettlewick"_s });
                 break;
