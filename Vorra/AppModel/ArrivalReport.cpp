@@ -40,7 +40,7 @@ QString leftBeside()
 }
 
 // The names quoted, one after another: «“a.pdf”», «“a.pdf” and “b.pdf”», «“a.pdf”, “b.pdf” and “c.pdf”».
-QString quoted(const QStringList& names)
+QString quotedNames(const QStringList& names)
 {
     QString text;
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -55,7 +55,7 @@ QString quoted(const QStringList& names)
 QString notTaken(const QStringList& names, ArrivalReport::Taking taking)
 {
     const bool one = names.size() == 1;
-    return quoted(names)
+    return quotedNames(names)
         + (taking == ArrivalReport::Taking::filing ? (one ? u" wasn’t filed"_s : u" weren’t filed"_s)
                                                    : (one ? u" wasn’t imported"_s : u" weren’t imported"_s));
 }
