@@ -1,6 +1,9 @@
 #include "KeyText.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qshortcutmap_p.h>
 
 namespace KeyText {
 
@@ -40,11 +43,17 @@ QString of(const QKeyEvent& key)
     return text;
 }
 
-bool isOwnKey(int key)
+bool isBoundShortcut(const QKeyEvent& key)
 {
-    // Qt gives a key of text the code of its character, and every key of its own a code from
-    // Key_Escape on.
-    return key >= Qt::Key_Escape && key != Qt::Key_unknown && !isModifier(key);
+    const int code = key.key();
+    if (code == 0 || code == Qt::Key_unknown || isModifier(code))
+        return false;
+    // Qt's own map of shortcuts, asked as it is asked when the key comes: the modifiers a shortcut
+    // names (the keypad's is not one), each shortcut in the context it was given.
+    const Qt::KeyboardModifiers modifiers
+        = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeySequence sequence(QKeyCombination(modifiers, Qt::Key(code)));
+    return QGuiApplicationPrivate::instance()->shortcutMap.hasShortcutForKeySequence(sequence);
 }
 
 } // namespace KeyText

@@ -246,3 +246,43 @@ TEST_F(EditUndoTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).startsWith(toast->text()));
     EXPECT_FALSE(ctrlZ.undo->isEnabled());
 }
+
+// An expense deleted by key, then another, and the first one's receipt handed to the running program:
+// its message names that expense with an Undo of its own, and neither its words nor what a screen
+// reader hears say Ctrl+Z, which brings back the second; the message's Undo brings back the first,
+// with its receipt, and Ctrl+Z then the second.
+TEST_F(EditUndoTest, AMessageOfWhatCameInBringsBackTheExpenseItNames)
+{
+    openDemoBooks();
+    MainWindow& window = *m_delegate->window();
+    const UndoByKey ctrlZ(window);
+    const QByteArray bytes = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    m_delegate->openFiles({ writeFile(tempPath(u"Lotus.pdf"_s), bytes) });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    m_scheduler->advance(Toast::kHideAfterWithActionMs);
+    const Expense lotus = m_model->books().lib().expenses.last();
+    ASSERT_EQ(lotus.attachments.size(), 1);
+    const qsizetype all = m_model->books().lib().expenses.size();
+
+    QWidget* list = expenseListWithKeyboard(lotus.id);
+    Typist::key(list, Qt::Key_Delete);
+    const QUuid second = *m_model->selection().selectedExpense();
+    Typist::key(list, Qt::Key_Delete);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), all - 2);
+    m_delegate->openFiles({ writeFile(tempPath(u"Lotus again.pdf"_s), bytes) });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    m_scheduler->advance(Toast::kHideAfterWithActionMs);
+
+    auto* toast = child<ToastView>(&window, u"toast"_s);
+    EXPECT_EQ(toast->text(), u"Already filed in the expense just deleted: Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).contains(u"Ctrl+Z"_s));
+    EXPECT_FALSE(Toast::spoken(*m_model->toast().current()).contains(u"Ctrl+Z"_s));
+    QTest::mouseClick(child<QAbstractButton>(toast, u"toast.action"_s), Qt::LeftButton);
+    EXPECT_TRUE(m_model->books().lib().expense(lotus.id));
+    EXPECT_FALSE(m_model->books().lib().expense(second));
+    EXPECT_TRUE(QFile::exists(*m_model->books().store().url(lotus.attachments.first())));
+    ctrlZ.press();
+    EXPECT_TRUE(m_model->books().lib().expense(second));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), all);
+    EXPECT_FALSE(ctrlZ.undo->isEnabled());
+}
