@@ -4,6 +4,7 @@
 #include "PDFChecks.h"
 #include "PDFObjects.h"
 #include "StreamFilters.h"
+#include "StreamLayers.h"
 
 #include <QHash>
 #include <QList>
@@ -257,8 +258,9 @@ private:
         const qint32 first = qint32(m_draws.size());
         qint64 strays = 0; // drawn by a name no form has
         for (qint32 i = 0; i < counted.names.count; ++i) {
-            const auto& [name, times] = m_countedNames[size_t(counted.names.first + i)];
-            const qint32 drawn = m_forms.named(forms, m_names[size_t(name)]);
+            const CountedName& name = m_countedNames[size_t(counted.names.first + i)];
+            const qint64 times = name.times;
+            const qint32 drawn = m_forms.named(forms, name.kind, m_names[size_t(name.name)]);
             if (drawn < 0)
                 strays = sum(strays, times);
             else if (!draw(drawn, forms, times, false))
@@ -296,7 +298,7 @@ private:
         AsForm& form = m_asForm[size_t(stream)];
         if (form.known != AsForm::Known::notYet)
             return form;
-        const Value head = *m_objects.dictionary(m_objects.streams()[size_t(stream)]);
+        const Value head = m_objects.dictionary(m_objects.streams()[size_t(stream)]);
         const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
         if (subtype && subtype->kind == Value::Kind::name && subtype->name == "Image") {
             form.known = AsForm::Known::picture;
@@ -317,13 +319,15 @@ private:
         const PDFObjects::Stream& found = m_objects.streams()[size_t(stream)];
         const QByteArrayView data = m_objects.pdf().sliced(found.data, found.end - found.data);
         qint64 given = 0;
-        bool decoded = false;
-        for (const StreamFilters::Named& filters : m_objects.filters(found)) {
-            if (filters.tooMany)
-                return false;
-            if (filters.filters.isEmpty())
-                continue;
-            decoded = true;
+        const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(found));
+        if (filters.tooMany)
+            return false;
+        if (filters.filters.isEmpty()) {
+            // Written as it is drawn.
+            m_objects.work().spend(data.size());
+            counter.feed(data);
+            given = data.size();
+        } else {
             const StreamFilters::Decoding decoding
                 = m_decoder.decode(data, filters, { m_largestStream, m_largestTotal }, StreamFilters::Keep::nothing,
                     [&counter, this](QByteArrayView piece) {
@@ -333,20 +337,17 @@ private:
             if (decoding.ending == StreamFilters::Ending::tooLarge
                 || decoding.ending == StreamFilters::Ending::workEnded)
                 return false;
-            given = std::max(given, decoding.given);
-        }
-        if (!decoded) {
-            // Written as it is drawn.
-            m_objects.work().spend(data.size());
-            counter.feed(data);
-            given = data.size();
+            given = decoding.given;
         }
         counter.finish();
         Counted& counted = m_counted[size_t(stream)];
-        counted
-            = { true, { qint32(m_countedNames.size()), qint32(counter.byName().size()) }, counter.unnamed(), given };
-        for (auto at = counter.byName().cbegin(); at != counter.byName().cend(); ++at)
-            m_countedNames.push_back({ nameNumber(at.key()), at.value() });
+        const qint32 first = qint32(m_countedNames.size());
+        for (const DrawCounter::Kind kind : { DrawCounter::Kind::form, DrawCounter::Kind::pattern }) {
+            for (auto at = counter.byName(kind).cbegin(); at != counter.byName(kind).cend(); ++at)
+                m_countedNames.push_back({ nameNumber(at.key()), kind, at.value() });
+        }
+        counted = { true, { first, qint32(m_countedNames.size()) - first },
+            sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern)), given };
         // Each drawing is drawn once at least.
         m_once = sum(m_once, given);
         return m_once <= m_largestTotal && !m_objects.work().ended();
@@ -372,11 +373,10 @@ private:
                 continue;
             const PDFObjects::Stream& stream = streams[size_t(index)];
             const QByteArrayView data = m_objects.pdf().sliced(stream.data, stream.end - stream.data);
-            for (const StreamFilters::Named& filters : m_objects.filters(stream)) {
-                if (filters.tooMany)
-                    return false;
-                if (filters.filters.isEmpty())
-                    continue;
+            const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(stream));
+            if (filters.tooMany)
+                return false;
+            if (!filters.filters.isEmpty()) {
                 const StreamFilters::Decoding decoding = m_decoder.decode(data, filters,
                     { m_largestStream, std::max<qint64>(m_largestTotal - m_total, 0) }, StreamFilters::Keep::nothing);
                 m_total = sum(m_total, decoding.given);
@@ -394,7 +394,7 @@ private:
     // program, an embedded file or the file's metadata.
     bool setAside(const PDFObjects::Stream& stream)
     {
-        const Value head = *m_objects.dictionary(stream);
+        const Value head = m_objects.dictionary(stream);
         const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
         const std::optional<Value> type = m_objects.memberValue(head, "Type");
         const QByteArray subtypeName = subtype && subtype->kind == Value::Kind::name ? subtype->name : QByteArray();
@@ -419,7 +419,13 @@ private:
     FormDictionaries m_forms;
     std::vector<Counted> m_counted; // by stream
     std::vector<AsForm> m_asForm; // by stream
-    std::vector<std::pair<qint32, qint64>> m_countedNames; // a name's number and the times it is drawn
+    // A name counted in a drawing's instructions: its number, what it draws and the times it is drawn.
+    struct CountedName {
+        qint32 name = 0;
+        DrawCounter::Kind kind = DrawCounter::Kind::form;
+        qint64 times = 0;
+    };
+    std::vector<CountedName> m_countedNames;
     std::vector<QByteArray> m_names; // counted in the instructions, by number
     QHash<QByteArray, qint32> m_nameNumbers;
     qint64 m_once = 0;

@@ -1,7 +1,7 @@
 #include "PDFObjects.h"
+#include "CrossReference.h"
 #include "PDFCharacters.h"
-
-#include "StreamFilters.h"
+#include "StreamLayers.h"
 
 #include <algorithm>
 
@@ -11,26 +11,25 @@ namespace {
 
 using PDFCharacters::isDigit;
 using PDFCharacters::isRegular;
-using PDFCharacters::isWhite;
 using PDFCharacters::wholeNumber;
 
 // More objects than any receipt holds: a file of more is beyond bounds rather than indexed here, in
 // the program's own memory.
 constexpr qsizetype kMostObjects = 250'000;
-// How many times over the file, and what its object streams inflate to, may be read: each object's
-// value is read once as the objects are indexed, each dictionary into the table as it is (those
-// written inside another, the first time they are asked for), and the dictionaries of streams once
-// more for the keys that say how their data is read, so that any file is read about twice, whatever
-// its parts share. Only objects that run on into one another are read more: a file written to be
-// read over and over. A small file may be read this much besides.
+// How many times over the file, and what its object streams inflate to, may be read: the
+// cross-reference once, each object's value once as the objects are found, each dictionary into the
+// table as it is (those written inside another, the first time they are asked for), so that any
+// file is read about twice, whatever its parts share. Only objects that run on into one another are
+// read more: a file written to be read over and over. A small file may be read this much besides.
 constexpr qint64 kReadsPerByte = 6;
 constexpr qint64 kReadableFloor = 64 * 1024;
-// The work of indexing an object besides the bytes looked through to find it.
-constexpr qint64 kObjectIndexed = 32;
 // References that lead to references: the PDF library follows a chain only so far.
 constexpr int kMostHops = 32;
-// How far back a comment is looked for on the line before an object's "obj".
-constexpr qsizetype kLongestHeaderLine = 4096;
+// A dictionary of more entries than this is looked up by its keys, each kept once; a smaller one is
+// looked through, which costs no more than a few steps.
+constexpr qsizetype kLookedThroughUpTo = 32;
+// How far into the file its header may begin.
+constexpr qsizetype kFurthestHeader = 1024;
 
 // Whether `word` stands in `text` at `at` as a word of its own.
 bool wordAt(QByteArrayView text, qsizetype at, QByteArrayView word)
@@ -47,54 +46,105 @@ Objects::Objects(QByteArrayView pdf, const Bounds& bounds, BoundedPDF::CheckWork
     , m_bounds(bounds)
     , m_budget(kReadsPerByte * pdf.size() + kReadableFloor, work)
 {
-    for (qsizetype at = BoundedPDF::indexOf(pdf, "obj", 0, work); at >= 0 && !beyondBounds();
-         at = BoundedPDF::indexOf(pdf, "obj", at + 3, work)) {
-        // Each found is looked at and indexed, the words before it read back.
-        work.spend(kObjectIndexed);
-        if (!wordAt(pdf, at, "obj"))
-            continue;
-        const std::optional<qint64> number = numberBefore(at);
-        if (number)
-            m_direct.insert(*number, at + 3);
-        findStream(at + 3, number);
-        if (m_direct.size() > kMostObjects || qsizetype(m_streams.size()) > kMostObjects)
-            m_budget.spend();
-    }
-    unpackObjectStreams();
-    settleEnds();
+    m_header = std::max<qsizetype>(pdf.first(std::min(pdf.size(), kFurthestHeader)).indexOf("%PDF-"), 0);
+    CrossReference::find(*this);
 }
 
-std::optional<Value> Objects::catalogue()
+void Objects::locate(qint64 number, const Location& location)
 {
-    qsizetype looked = m_pdf.size();
-    for (qsizetype at = m_pdf.lastIndexOf("/Root"); at >= 0 && !beyondBounds();
-         at = at > 0 ? m_pdf.lastIndexOf("/Root", at - 1) : -1) {
-        m_budget.work().spend(looked - at);
-        looked = at;
-        const std::optional<Value> value = Reader(m_pdf, at + 5, &m_budget).value();
-        if (value && value->kind == Value::Kind::reference && !beyondBounds())
-            return value;
+    const auto known = m_locations.constFind(number);
+    if (known != m_locations.cend()) {
+        // What was found through the row it replaces is found again.
+        m_resolved.clear();
+        m_written.remove(number);
     }
-    return std::nullopt;
+    m_locations.insert(number, location);
+    if (m_locations.size() > kMostObjects)
+        m_budget.spend();
+}
+
+void Objects::forgetLocations()
+{
+    m_locations.clear();
+    m_root.reset();
+    m_written.clear();
+    m_packed.clear();
+    m_streams.clear();
+    m_streamOfObject.clear();
+    m_resolved.clear();
+    m_endSearchFrom = -1;
+    m_endFound = -1;
+}
+
+std::optional<qsizetype> Objects::valueAt(qsizetype at, qint64 number)
+{
+    if (at < 0 || at >= m_pdf.size())
+        return std::nullopt;
+    Reader reader(m_pdf, at, &m_budget);
+    const std::optional<qint64> found = wholeNumber(reader.word());
+    const std::optional<qint64> generation = wholeNumber(reader.word());
+    if (!found || !generation || *found != number || reader.word() != "obj" || beyondBounds())
+        return std::nullopt;
+    return reader.at();
 }
 
 std::optional<QByteArrayView> Objects::text(qint64 number)
 {
-    if (const auto found = m_direct.constFind(number); found != m_direct.cend())
-        return m_pdf.sliced(*found);
-    if (const auto found = m_packed.constFind(number); found != m_packed.cend())
-        return QByteArrayView(m_unpacked[size_t(found->stream)]).sliced(found->at);
-    return std::nullopt;
+    if (const auto known = m_written.constFind(number); known != m_written.cend())
+        return m_pdf.sliced(*known);
+    const auto location = m_locations.constFind(number);
+    if (location == m_locations.cend() || beyondBounds())
+        return std::nullopt;
+    if (location->kind == Location::Kind::written) {
+        const std::optional<qsizetype> value = valueAt(location->at, number);
+        if (!value)
+            return std::nullopt;
+        m_written.insert(number, *value);
+        return m_pdf.sliced(*value);
+    }
+    // Packed: its object stream is unpacked the first time one of its objects is asked for.
+    const qsizetype stream = streamOf(location->stream);
+    if (stream < 0 || m_unpacking.contains(stream) || (!m_packed.contains(stream) && !unpack(stream)))
+        return std::nullopt;
+    const auto unpacked = m_packed.constFind(stream);
+    if (unpacked == m_packed.cend())
+        return std::nullopt;
+    const auto at = unpacked->at.constFind(number);
+    if (at == unpacked->at.cend())
+        return std::nullopt;
+    return QByteArrayView(unpacked->text).sliced(*at);
 }
 
-std::pair<qsizetype, qsizetype> Objects::tableOf(QByteArrayView text)
+void Objects::findStreams()
 {
-    if (const auto known = m_tables.constFind(text.data()); known != m_tables.cend())
+    // In the order they are written, so that the search for each one's end goes on from the last.
+    std::vector<std::pair<qsizetype, qint64>> written;
+    for (auto at = m_locations.cbegin(); at != m_locations.cend(); ++at) {
+        if (at->kind == Location::Kind::written)
+            written.push_back({ at->at, at.key() });
+    }
+    std::sort(written.begin(), written.end());
+    for (const auto& [at, number] : written) {
+        if (beyondBounds())
+            return;
+        if (const std::optional<QByteArrayView> value = text(number))
+            findStream(value->data() - m_pdf.data(), number);
+    }
+    for (Stream& stream : m_streams) {
+        if (beyondBounds())
+            return;
+        stream.end = dataEnd(stream);
+    }
+}
+
+Objects::Table& Objects::tableOf(QByteArrayView text)
+{
+    if (const auto known = m_tables.find(text.data()); known != m_tables.end())
         return *known;
     QList<std::pair<QByteArrayView, QByteArrayView>> entries;
     Reader(text, 0, &m_budget).value(entries);
     table(text, entries);
-    return m_tables.value(text.data());
+    return m_tables[text.data()];
 }
 
 void Objects::table(QByteArrayView text, const QList<std::pair<QByteArrayView, QByteArrayView>>& entries)
@@ -104,17 +154,34 @@ void Objects::table(QByteArrayView text, const QList<std::pair<QByteArrayView, Q
         m_entries.push_back({ quint32(key.data() - text.data()), quint32(key.size()),
             quint32(value.data() - text.data()), quint32(value.size()) });
     }
-    m_tables.insert(text.data(), { first, qsizetype(m_entries.size()) - first });
+    m_tables.insert(text.data(), { first, qsizetype(m_entries.size()) - first, -1 });
 }
 
-QList<qsizetype> Objects::keysOf(const Stream& stream, StreamKey key) const
+qsizetype Objects::standing(Table& table, QByteArrayView text, QByteArrayView key)
 {
-    QList<qsizetype> found;
-    for (qsizetype at = stream.firstKey; at < stream.firstKey + stream.keyCount; ++at) {
-        if (m_streamKeys[size_t(at)].key == key)
-            found.append(m_streamKeys[size_t(at)].at);
+    if (table.index < 0 && table.count > kLookedThroughUpTo) {
+        // Looked up by key from now on: each key once, the last of one written twice standing.
+        QHash<QByteArray, qsizetype> index;
+        index.reserve(table.count);
+        for (qsizetype at = table.first; at < table.first + table.count; ++at) {
+            const Entry& entry = m_entries[size_t(at)];
+            index.insert(PDFCharacters::decodedName(text.sliced(entry.key, entry.keySize)), at);
+        }
+        m_budget.work().spend(8 * table.count);
+        m_indexes.push_back(std::move(index));
+        table.index = qsizetype(m_indexes.size()) - 1;
     }
-    return found;
+    if (table.index >= 0) {
+        m_budget.work().spend(1);
+        return m_indexes[size_t(table.index)].value(key.toByteArray(), -1);
+    }
+    m_budget.work().spend(table.count);
+    for (qsizetype at = table.first + table.count - 1; at >= table.first; --at) {
+        const Entry& entry = m_entries[size_t(at)];
+        if (isName(text.sliced(entry.key, entry.keySize), key))
+            return at;
+    }
+    return -1;
 }
 
 std::optional<QByteArrayView> Objects::written(const Value& value, QByteArrayView key)
@@ -123,15 +190,11 @@ std::optional<QByteArrayView> Objects::written(const Value& value, QByteArrayVie
     if (!dictionary || dictionary->kind != Value::Kind::dictionary || beyondBounds())
         return std::nullopt;
     const QByteArrayView text = dictionary->text;
-    const auto [first, count] = tableOf(text);
-    m_budget.work().spend(count);
-    // Of a key written twice, the last stands.
-    for (qsizetype at = first + count - 1; at >= first; --at) {
-        const Entry& entry = m_entries[size_t(at)];
-        if (isName(text.sliced(entry.key, entry.keySize), key))
-            return text.sliced(entry.value, entry.valueSize);
-    }
-    return std::nullopt;
+    const qsizetype at = standing(tableOf(text), text, key);
+    if (at < 0)
+        return std::nullopt;
+    const Entry& entry = m_entries[size_t(at)];
+    return text.sliced(entry.value, entry.valueSize);
 }
 
 std::optional<Reader> Objects::member(const Value& value, QByteArrayView key)
@@ -211,166 +274,22 @@ QList<std::pair<QByteArrayView, QByteArrayView>> Objects::entries(const Value& v
     if (!dictionary || dictionary->kind != Value::Kind::dictionary || beyondBounds())
         return found;
     const QByteArrayView text = dictionary->text;
-    const auto [first, count] = tableOf(text);
-    m_budget.work().spend(count);
-    for (qsizetype at = first; at < first + count; ++at) {
+    const Table& table = tableOf(text);
+    m_budget.work().spend(table.count);
+    for (qsizetype at = table.first; at < table.first + table.count; ++at) {
         const Entry& entry = m_entries[size_t(at)];
         found.append({ text.sliced(entry.key, entry.keySize), text.sliced(entry.value, entry.valueSize) });
     }
     return found;
 }
 
-std::optional<Value> Objects::dictionary(const Stream& stream)
+Value Objects::dictionary(const Stream& stream) const
 {
     return Value { Value::Kind::dictionary, m_pdf.sliced(stream.dictionary, stream.dictionaryEnd - stream.dictionary),
         -1, {} };
 }
 
-QList<StreamFilters::Named> Objects::filters(const Stream& stream)
-{
-    using StreamFilters::Filter;
-    // The /Filter the PDF library takes first, then any other written in the dictionary.
-    const Value head = *dictionary(stream);
-    QList<qsizetype> filtersAt;
-    if (const std::optional<QByteArrayView> top = written(head, "Filter"))
-        filtersAt.append(top->data() - m_pdf.data());
-    for (const qsizetype at : keysOf(stream, StreamKey::filter)) {
-        if (!filtersAt.contains(at))
-            filtersAt.append(at);
-    }
-    // LZW's early change as the library reads it, and the other way too where one is written that is
-    // not plain: anywhere else in the dictionary, or not 1.
-    bool changeWrittenOtherwise = false;
-    for (const qsizetype at : keysOf(stream, StreamKey::earlyChange)) {
-        const std::optional<Value> change = Reader(m_pdf, at, &m_budget).value();
-        const std::optional<Value> value = change ? resolved(*change) : std::nullopt;
-        changeWrittenOtherwise = changeWrittenOtherwise || !value || value->text.trimmed() != "1";
-    }
-    // The parameters the library takes: a dictionary for a filter named alone, a list of them, one
-    // for each filter, for a list of filters.
-    const std::optional<QByteArrayView> writtenParameters = written(head, "DecodeParms");
-    const std::optional<Value> decodeParameters
-        = writtenParameters ? resolved(valueOf(*writtenParameters)) : std::nullopt;
-    // With none written, the data is as it stands in the file.
-    if (filtersAt.isEmpty())
-        return { StreamFilters::Named() };
-    QList<StreamFilters::Named> found;
-    for (const qsizetype at : std::as_const(filtersAt)) {
-        const std::optional<Value> filter = Reader(m_pdf, at, &m_budget).value();
-        if (!filter)
-            continue;
-        const std::optional<Value> filterValue = resolved(*filter);
-        const bool aList = filterValue && filterValue->kind == Value::Kind::list;
-        // The parameters of each filter, as far as any are given.
-        QList<std::optional<Value>> parametersOf;
-        if (decodeParameters && decodeParameters->kind == Value::Kind::dictionary && !aList)
-            parametersOf = { decodeParameters };
-        if (decodeParameters && decodeParameters->kind == Value::Kind::list && aList) {
-            for (const Value& ofOne : elements(*decodeParameters)) {
-                std::optional<Value> dictionary = resolved(ofOne);
-                parametersOf.append(
-                    dictionary && dictionary->kind == Value::Kind::dictionary ? dictionary : std::nullopt);
-            }
-        }
-        StreamFilters::Named named;
-        for (const std::optional<Value>& ofOne : std::as_const(parametersOf))
-            named.predictors.append(ofOne ? predictorOf(*ofOne) : StreamFilters::Predictor());
-        const QList<Value> names = listed(*filter);
-        named.tooMany = names.size() > StreamFilters::kMostFilters;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const Value& name = names[i];
-            std::optional<Filter> known
-                = name.kind == Value::Kind::name ? StreamFilters::filterNamed(name.name) : std::nullopt;
-            // A last filter the library undoes no data with (/Crypt, a picture's) it passes over, reading
-            // what the filters before it give; with any other before the last, it reads nothing.
-            if (!known) {
-                named.all = i == names.size() - 1;
-                break;
-            }
-            const std::optional<Value> ofThis = parametersOf.value(i);
-            if (*known == Filter::lzw && ofThis && integerOf(*ofThis, "EarlyChange", 1) == 0)
-                known = Filter::lzwLate;
-            named.filters.append(*known);
-        }
-        found.append(named);
-        const bool lzw = named.filters.contains(Filter::lzw) || named.filters.contains(Filter::lzwLate);
-        if (changeWrittenOtherwise && lzw) {
-            for (Filter& layer : named.filters) {
-                if (layer == Filter::lzw || layer == Filter::lzwLate)
-                    layer = layer == Filter::lzw ? Filter::lzwLate : Filter::lzw;
-            }
-            found.append(named);
-        }
-    }
-    return found;
-}
-
-qint64 Objects::integerOf(const Value& parameters, QByteArrayView key, qint64 unwritten)
-{
-    const std::optional<Value> value = memberValue(parameters, key);
-    if (!value) {
-        // Written, but leading nowhere, it is no number.
-        return written(parameters, key) ? 0 : unwritten;
-    }
-    if (value->kind != Value::Kind::other)
-        return 0;
-    const QByteArrayView word = value->text.trimmed();
-    return word == "true" ? 1 : PDFCharacters::integerOf(word);
-}
-
-StreamFilters::Predictor Objects::predictorOf(const Value& parameters)
-{
-    return StreamFilters::Predictor::of(integerOf(parameters, "Predictor", 0), integerOf(parameters, "Colors", 1),
-        integerOf(parameters, "BitsPerComponent", 8), integerOf(parameters, "Columns", 1));
-}
-
-// The number of an object whose "obj" keyword lies at `at` ("12 0 obj"), comments between its words
-// as the PDF library allows them.
-std::optional<qint64> Objects::numberBefore(qsizetype at)
-{
-    qsizetype from = at;
-    std::optional<qint64> number;
-    for (int word = 0; word < 2; ++word) { // the generation, then the number
-        const qsizetype end = from;
-        from = backOverWhite(from);
-        if (from == end)
-            return std::nullopt;
-        const qsizetype digitsEnd = from;
-        while (from > 0 && isDigit(m_pdf[from - 1]))
-            --from;
-        number = wholeNumber(m_pdf.sliced(from, digitsEnd - from));
-        if (!number)
-            return std::nullopt;
-    }
-    if (from > 0 && isRegular(m_pdf[from - 1]))
-        return std::nullopt;
-    return number;
-}
-
-qsizetype Objects::backOverWhite(qsizetype at)
-{
-    while (true) {
-        bool lineBroken = false;
-        while (at > 0 && isWhite(m_pdf[at - 1])) {
-            lineBroken = lineBroken || m_pdf[at - 1] == '\n' || m_pdf[at - 1] == '\r';
-            --at;
-        }
-        if (!lineBroken || at == 0)
-            return at;
-        // The line before may end in a comment: it runs from its line's first "%".
-        qsizetype lineStart = at;
-        while (lineStart > 0 && at - lineStart < kLongestHeaderLine && m_pdf[lineStart - 1] != '\n'
-            && m_pdf[lineStart - 1] != '\r')
-            --lineStart;
-        m_budget.work().spend(at - lineStart);
-        const qsizetype comment = m_pdf.first(at).indexOf('%', lineStart);
-        if (comment < 0)
-            return at;
-        at = comment;
-    }
-}
-
-void Objects::findStream(qsizetype at, std::optional<qint64> number)
+void Objects::findStream(qsizetype at, qint64 number)
 {
     // Each object's dictionary goes into the table as it is read here, so that none is read again
     // for what it holds.
@@ -392,18 +311,12 @@ void Objects::findStream(qsizetype at, std::optional<qint64> number)
         ++data;
     m_budget.charge(data - keywordEnd);
     Stream stream;
-    stream.number = number.value_or(-1);
+    stream.number = number;
     stream.dictionary = head->text.data() - m_pdf.data();
     stream.dictionaryEnd = stream.dictionary + head->text.size();
     stream.data = data;
     stream.end = endKeyword(data);
-    stream.firstKey = qsizetype(m_streamKeys.size());
-    Reader keys(head->text, 0, &m_budget);
-    for (const auto& [key, valueAt] : keys.keysThroughout({ "Length", "Filter", "EarlyChange" }))
-        m_streamKeys.push_back({ StreamKey(key), stream.dictionary + valueAt });
-    stream.keyCount = qsizetype(m_streamKeys.size()) - stream.firstKey;
-    if (number)
-        m_streamOfObject.insert(*number, qsizetype(m_streams.size()));
+    m_streamOfObject.insert(number, qsizetype(m_streams.size()));
     m_streams.push_back(stream);
 }
 
@@ -426,190 +339,85 @@ qsizetype Objects::endKeyword(qsizetype from)
 qsizetype Objects::dataEnd(const Stream& stream)
 {
     qsizetype end = stream.end;
-    for (const qsizetype at : keysOf(stream, StreamKey::length)) {
-        const std::optional<Value> given = Reader(m_pdf, at, &m_budget).value();
-        const std::optional<Value> length = given ? resolved(*given) : std::nullopt;
-        const std::optional<qint64> bytes = length ? wholeNumber(length->text.trimmed()) : std::nullopt;
-        if (bytes && *bytes > 0 && *bytes <= m_pdf.size() - stream.data)
-            end = std::max(end, stream.data + qsizetype(*bytes));
-    }
+    const std::optional<Value> length = memberValue(dictionary(stream), "Length");
+    const std::optional<qint64> bytes = length ? wholeNumber(length->text.trimmed()) : std::nullopt;
+    if (bytes && *bytes > 0 && *bytes <= m_pdf.size() - stream.data)
+        end = std::max(end, stream.data + qsizetype(*bytes));
     return end;
 }
 
-void Objects::settleEnds()
+bool Objects::unpack(qsizetype index)
 {
-    for (Stream& stream : m_streams) {
-        if (beyondBounds())
-            return;
-        stream.end = dataEnd(stream);
-    }
-}
-
-// Unpacks the file's object streams, each within bounds of memory: one whose dictionary refers to an
-// object not found yet, itself or through what it refers to (its filters, their parameters, its
-// length, its type), waits until the others are unpacked, as the PDF library finds every packed
-// object wherever it is packed; once none is unpacked in a round, the rest are unpacked with what they
-// refer to that is not found taken as absent. Every chain of filters a stream may be read through is
-// undone, and every layer of every one counts, also when its objects cannot be unpacked: the library
-// inflates them all the same.
-void Objects::unpackObjectStreams()
-{
-    StreamFilters::Decoder decoder(m_budget.work());
-    std::vector<qsizetype> waiting(m_streams.size());
-    for (size_t i = 0; i < waiting.size(); ++i)
-        waiting[i] = qsizetype(i);
-    bool last = false;
-    while (!waiting.empty() && !beyondBounds()) {
-        std::vector<qsizetype> still;
-        for (const qsizetype index : waiting) {
-            if (beyondBounds())
-                return;
-            if (!unpack(decoder, index, last))
-                still.push_back(index);
-        }
-        if (still.size() == waiting.size())
-            last = true;
-        waiting = std::move(still);
-    }
-}
-
-bool Objects::refersToUnfound(const Value& value)
-{
-    const QList<qint64> referred = Reader(value.text, 0, &m_budget).everyReference();
-    // The objects not read before that the value leads to, each read once, with the objects it
-    // refers to.
-    QHash<qint64, QList<qint64>> read;
-    std::vector<qint64> toRead(referred.cbegin(), referred.cend());
-    while (!toRead.empty() && !beyondBounds()) {
-        const qint64 number = toRead.back();
-        toRead.pop_back();
-        if (read.contains(number) || m_leadingToFound.contains(number) || m_leadingToUnfound.contains(number))
-            continue;
-        const std::optional<QByteArrayView> object = text(number);
-        if (!object) {
-            m_leadingToUnfound.insert(number);
-            continue;
-        }
-        const QList<qint64> ahead = Reader(*object, 0, &m_budget).everyReference();
-        toRead.insert(toRead.end(), ahead.cbegin(), ahead.cend());
-        read.insert(number, ahead);
-    }
-    // Nothing is learnt from a walk the budget cut short.
-    if (beyondBounds())
-        return false;
-    // Back from each object that leads to one not found, through those that refer to it.
-    QHash<qint64, QList<qint64>> referrers;
-    std::vector<qint64> leading;
-    for (auto at = read.cbegin(); at != read.cend(); ++at) {
-        for (const qint64 ahead : at.value()) {
-            referrers[ahead].append(at.key());
-            if (m_leadingToUnfound.contains(ahead))
-                leading.push_back(at.key());
-        }
-    }
-    while (!leading.empty()) {
-        const qint64 number = leading.back();
-        leading.pop_back();
-        if (m_leadingToUnfound.contains(number))
-            continue;
-        m_leadingToUnfound.insert(number);
-        const QList<qint64> before = referrers.value(number);
-        leading.insert(leading.end(), before.cbegin(), before.cend());
-    }
-    for (auto at = read.cbegin(); at != read.cend(); ++at) {
-        if (!m_leadingToUnfound.contains(at.key()))
-            m_leadingToFound.insert(at.key());
-    }
-    return std::any_of(
-        referred.cbegin(), referred.cend(), [this](qint64 number) { return m_leadingToUnfound.contains(number); });
-}
-
-void Objects::forgetWhatLeadsTo(qint64 number, bool replaced)
-{
-    // Objects that led to it as one not found may lead only to objects found now; any object read
-    // may have led to the one replaced.
-    if (replaced && m_leadingToFound.contains(number)) {
-        m_leadingToFound.clear();
-        m_leadingToUnfound.clear();
-    } else if (m_leadingToUnfound.contains(number)) {
-        m_leadingToUnfound.clear();
-    }
-}
-
-bool Objects::unpack(StreamFilters::Decoder& decoder, qsizetype index, bool last)
-{
+    if (m_packed.contains(index) || m_unpacking.contains(index))
+        return !beyondBounds();
     const Stream stream = m_streams[size_t(index)];
-    const std::optional<Value> head = dictionary(stream);
-    if (!head)
-        return true;
-    // A stream whose type is found, and is another, is no object stream whatever else its dictionary
-    // refers to; one whose type is not found yet may be one.
-    const std::optional<Value> type = memberValue(*head, "Type");
-    const bool objectStream = type && type->kind == Value::Kind::name && type->name == "ObjStm";
-    if (type && !objectStream)
-        return true;
-    if (!last && refersToUnfound(*head))
-        return false; // read once the object streams still to come are unpacked
-    if (!objectStream)
-        return true;
-    const qsizetype end = dataEnd(stream);
-    const QList<StreamFilters::Named> chains = filters(stream);
-    const std::optional<Value> count = memberValue(*head, "N");
-    const std::optional<Value> first = memberValue(*head, "First");
-    m_objectStreams.insert(index);
+    const Value head = dictionary(stream);
+    const std::optional<Value> type = memberValue(head, "Type");
+    if (!type || type->kind != Value::Kind::name || type->name != "ObjStm")
+        return !beyondBounds();
+    // While it is unpacked, what its own dictionary leads to inside it is not found.
+    m_unpacking.insert(index);
+    const StreamFilters::Named filters = StreamLayers::of(*this, head);
+    const std::optional<Value> count = memberValue(head, "N");
+    const std::optional<Value> first = memberValue(head, "First");
     const qint64 packed = count ? wholeNumber(count->text.trimmed()).value_or(-1) : -1;
     const qint64 start = first ? wholeNumber(first->text.trimmed()).value_or(-1) : -1;
-    const QByteArrayView data = m_pdf.sliced(stream.data, end - stream.data);
-    for (qsizetype chain = 0; chain < chains.size() && !beyondBounds(); ++chain) {
-        const StreamFilters::Named& filters = chains[chain];
-        if (filters.tooMany) {
-            m_budget.spend();
-            return true;
-        }
-        const bool objects = filters.all && packed >= 0 && start >= 0;
-        if (filters.filters.isEmpty()) {
-            // Written as it is: its objects are read where they stand.
-            if (objects)
-                indexPacked(QByteArray::fromRawData(data.data(), data.size()), packed, start, chain == 0);
-            continue;
-        }
-        // Only the filters the PDF library takes, every one of them undone here with its predictor,
-        // give objects to unpack; any other is measured.
-        const bool unpack = objects && m_inflated < m_bounds.objectStreamBytes;
-        StreamFilters::Decoding decoding
-            = decoder.decode(data, filters, { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
-                unpack ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
-        m_inflated += decoding.given;
-        if (decoding.ending == StreamFilters::Ending::tooLarge || decoding.ending == StreamFilters::Ending::workEnded) {
-            m_budget.spend();
-            return true;
-        }
-        // What the chain the library reads first gives stands over what another gives.
-        if (unpack && decoding.ending == StreamFilters::Ending::whole)
-            indexPacked(std::move(decoding.data), packed, start, chain == 0);
+    const QByteArrayView data = m_pdf.sliced(stream.data, stream.end - stream.data);
+    m_unpacking.remove(index);
+    Unpacked& unpacked = m_packed[index];
+    if (filters.tooMany || beyondBounds()) {
+        m_budget.spend();
+        return false;
     }
-    return true;
+    const bool objects = filters.all && packed >= 0 && start >= 0;
+    if (filters.filters.isEmpty()) {
+        // Written as it is: its objects are read where they stand.
+        if (objects) {
+            unpacked.text = QByteArray::fromRawData(data.data(), data.size());
+            indexPacked(unpacked, packed, start);
+        }
+        return !beyondBounds();
+    }
+    // Only the filters the PDF library takes, every one of them undone here with its predictor,
+    // give objects to unpack; any other is measured.
+    const bool keep = objects && m_inflated < m_bounds.objectStreamBytes;
+    StreamFilters::Decoder decoder(work());
+    StreamFilters::Decoding decoding
+        = decoder.decode(data, filters, { m_bounds.largestObjectStream, m_bounds.objectStreamBytes - m_inflated },
+            keep ? StreamFilters::Keep::data : StreamFilters::Keep::nothing);
+    m_inflated += decoding.given;
+    if (decoding.ending == StreamFilters::Ending::tooLarge || decoding.ending == StreamFilters::Ending::workEnded) {
+        m_budget.spend();
+        return false;
+    }
+    if (keep && decoding.ending == StreamFilters::Ending::whole) {
+        unpacked.text = std::move(decoding.data);
+        indexPacked(unpacked, packed, start);
+    }
+    return !beyondBounds();
 }
 
-// Indexes the objects an object stream holds that are not written out on their own; those of a
-// number found already in an object stream only when `over` says so.
-void Objects::indexPacked(QByteArray unpacked, qint64 packed, qint64 start, bool over)
+QList<qint64> Objects::packedIn(qsizetype index) const
 {
-    m_budget.add(kReadsPerByte * unpacked.size());
-    m_unpacked.push_back(std::move(unpacked));
-    const QByteArrayView text(m_unpacked.back());
+    const auto unpacked = m_packed.constFind(index);
+    return unpacked == m_packed.cend() ? QList<qint64>() : unpacked->order;
+}
+
+// Where each object an object stream holds begins: its numbers and their offsets first, then the
+// objects from `start` on.
+void Objects::indexPacked(Unpacked& unpacked, qint64 count, qint64 start)
+{
+    m_budget.add(kReadsPerByte * unpacked.text.size());
+    const QByteArrayView text(unpacked.text);
     Reader pairs(text, 0, &m_budget);
-    for (qint64 i = 0; i < packed && !beyondBounds(); ++i) {
+    for (qint64 i = 0; i < count && !beyondBounds(); ++i) {
         const std::optional<qint64> number = wholeNumber(pairs.word());
         const std::optional<qint64> offset = wholeNumber(pairs.word());
         if (!number || !offset || start + *offset >= text.size())
             break;
-        const bool found = m_packed.contains(*number);
-        if (!m_direct.contains(*number) && (over || !found)) {
-            m_packed.insert(*number, { qsizetype(m_unpacked.size() - 1), qsizetype(start + *offset) });
-            forgetWhatLeadsTo(*number, found);
-        }
-        if (m_direct.size() + m_packed.size() > kMostObjects)
+        unpacked.at.insert(*number, qsizetype(start + *offset));
+        unpacked.order.append(*number);
+        if (unpacked.order.size() > kMostObjects)
             m_budget.spend();
     }
 }
