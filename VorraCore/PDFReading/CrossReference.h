@@ -12,7 +12,8 @@ class Objects;
 // object) or lead to no catalogue with pages, the file is read once from its start for every
 // "12 0 obj" as the library rebuilds them, passing over each object's own text (its strings and its
 // stream's data too), the last of a number standing but for one packed in an object stream, and
-// every object stream met unpacked; the last trailer names the catalogue.
+// every object stream met unpacked; the last trailer names the catalogue. Either way every object
+// stream is measured within the bounds of what object streams may inflate to.
 namespace CrossReference {
 
 // Finds the objects of the file and its catalogue, and notes its streams.
