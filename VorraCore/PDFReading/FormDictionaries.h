@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PDFReading/DrawCounter.h"
-#include "PDFReading/PDFObjects.h"
+#include "PDFReading/ObjectTable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

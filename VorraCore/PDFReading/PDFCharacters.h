@@ -46,6 +46,15 @@ inline bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether `word` stands in `text` at `at` as a word of its own: no regular character just before it
+// or just after it.
+inline bool wordAt(QByteArrayView text, qsizetype at, QByteArrayView word)
+{
+    const qsizetype after = at + word.size();
+    return at >= 0 && at < text.size() && text.sliced(at).startsWith(word) && (at == 0 || !isRegular(text[at - 1]))
+        && (after >= text.size() || !isRegular(text[after]));
+}
+
 // A name as the PDF library reads it, its «#xx» escapes undone (the slash before it left out).
 inline QByteArray decodedName(QByteArrayView written)
 {

@@ -1,8 +1,8 @@
 #include "BoundedPDF.h"
 #include "DrawCounter.h"
 #include "FormDictionaries.h"
+#include "ObjectTable.h"
 #include "PDFChecks.h"
-#include "PDFObjects.h"
 #include "StreamFilters.h"
 #include "StreamLayers.h"
 

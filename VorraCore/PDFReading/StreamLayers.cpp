@@ -1,6 +1,6 @@
 #include "StreamLayers.h"
+#include "ObjectTable.h"
 #include "PDFCharacters.h"
-#include "PDFObjects.h"
 
 namespace StreamLayers {
 
