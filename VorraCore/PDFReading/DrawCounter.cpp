@@ -5,6 +5,29 @@
 
 #include <algorithm>
 
+namespace {
+
+using ValueKind = InlinePicture::Value::Kind;
+
+// How deep the PDF library reads values inside one another, the instructions' own parts at depth
+// 0: a value deeper is taken as one word, and is none.
+constexpr int kDeepestValue = 512;
+
+// White space that keeps a line going.
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool isNumber(QByteArrayView word)
+{
+    return !word.isEmpty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return PDFCharacters::isDigit(c) || c == '.' || c == '-' || c == '+';
+    });
+}
+
+} // namespace
+
 DrawCounter::DrawCounter(qsizetype mostNames)
     : m_mostNames(mostNames)
 {
@@ -20,123 +43,413 @@ void DrawCounter::Word::add(char c)
 
 void DrawCounter::feed(QByteArrayView piece)
 {
-    for (const char c : piece) {
-        const char before = m_before;
-        m_before = c;
-        switch (m_state) {
-        case State::comment:
-            if (c == '\n' || c == '\r')
-                m_state = State::between;
-            continue;
-        case State::string:
-            if (m_escaped) {
-                m_escaped = false;
-                m_token.add(c);
-            } else if (c == '\\') {
-                m_escaped = true;
-            } else if (c == '(') {
-                ++m_stringDepth;
-                m_token.add(c);
-            } else if (c == ')' && --m_stringDepth == 0) {
-                m_state = State::between;
-                operand(Given::word);
-            } else {
-                m_token.add(c);
-            }
-            continue;
-        case State::hexString:
-            if (c == '<' && before == '<' && m_token.size == 0 && m_hexDigit < 0) {
-                // A second «<» at once: a dictionary begins, not a hexadecimal string.
-                m_state = State::between;
-            } else if (c == '>') {
-                m_state = State::between;
-                operand(Given::word);
-            } else if (const int digit = hexDigitValue(c); digit >= 0) {
-                if (m_hexDigit < 0) {
-                    m_hexDigit = digit;
-                } else {
-                    m_token.add(char(m_hexDigit << 4 | digit));
-                    m_hexDigit = -1;
-                }
-            }
-            continue;
-        case State::picture:
-            if (PDFCharacters::isRegular(c)) {
-                m_token.add(c);
-            } else {
-                pictureWord();
-            }
-            continue;
-        case State::word:
-            if (PDFCharacters::isRegular(c)) {
-                m_token.add(c);
-                continue;
-            }
-            endWord();
-            if (m_state == State::picture)
-                continue;
-            break;
-        case State::between:
-            break;
-        }
-        // Between words: what this byte begins.
-        if (PDFCharacters::isRegular(c)) {
-            m_state = State::word;
-            m_token.add(c);
-        } else if (c == '/') {
-            m_state = State::word;
-            m_token.name = true;
-        } else if (c == '%') {
-            m_state = State::comment;
-        } else if (c == '(') {
-            m_state = State::string;
-            m_stringDepth = 1;
-        } else if (c == '<') {
-            m_state = State::hexString;
-            m_hexDigit = -1;
-        } else if (c == ']' || c == '>') {
-            operand(Given::other);
-        }
-    }
+    for (const char c : piece)
+        step(c);
 }
 
 void DrawCounter::finish()
 {
     if (m_state == State::word)
         endWord();
-    else if (m_state == State::picture)
+    else if (m_state == State::pictureWords)
         pictureWord();
+}
+
+void DrawCounter::step(char c)
+{
+    switch (m_state) {
+    case State::between:
+        betweenWords(c);
+        return;
+    case State::word:
+        if (PDFCharacters::isRegular(c)) {
+            m_token.add(c);
+            return;
+        }
+        endWord();
+        step(c);
+        return;
+    case State::comment:
+        if (c == '\n' || c == '\r')
+            m_state = State::between;
+        return;
+    case State::string:
+        if (m_escaped) {
+            m_escaped = false;
+            m_token.add(c);
+        } else if (c == '\\') {
+            m_escaped = true;
+        } else if (c == '(') {
+            ++m_stringDepth;
+            m_token.add(c);
+        } else if (c == ')' && --m_stringDepth == 0) {
+            m_state = State::between;
+            token(Token::string);
+        } else {
+            m_token.add(c);
+        }
+        return;
+    case State::hexString:
+        if (c == '>') {
+            m_state = State::between;
+            token(Token::string);
+        } else if (const int digit = hexDigitValue(c); digit >= 0) {
+            if (m_hexDigit < 0) {
+                m_hexDigit = digit;
+            } else {
+                m_token.add(char(m_hexDigit << 4 | digit));
+                m_hexDigit = -1;
+            }
+        }
+        return;
+    case State::afterLess:
+        m_state = State::between;
+        if (c == '<') {
+            token(Token::dictionaryOpen);
+        } else if (wordNext()) {
+            token(Token::delimiter);
+            step(c);
+        } else {
+            m_state = State::hexString;
+            m_hexDigit = -1;
+            step(c);
+        }
+        return;
+    case State::afterGreater:
+        m_state = State::between;
+        if (c == '>') {
+            token(Token::dictionaryClose);
+        } else {
+            token(Token::delimiter);
+            step(c);
+        }
+        return;
+    case State::pictureStart:
+        // The library passes over one white space after the dictionary, and no more.
+        beginData();
+        if (!PDFCharacters::isWhite(c))
+            step(c);
+        return;
+    case State::pictureBytes:
+        if (--m_dataLeft == 0)
+            m_state = State::between;
+        return;
+    case State::pictureHex:
+        if (c == '>')
+            m_state = State::between;
+        return;
+    case State::pictureBase85:
+        if ((c >= '!' && c <= 'u') || c == 'z' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            m_base85 = true;
+            return;
+        }
+        // The first byte that is none ends the data, itself taken with it after any digit.
+        m_state = State::between;
+        if (!m_base85)
+            step(c);
+        return;
+    case State::pictureWords:
+        if (PDFCharacters::isRegular(c)) {
+            m_token.add(c);
+            return;
+        }
+        pictureWord();
+        if (c == '/')
+            m_token.name = true;
+        else if (!isSpace(c))
+            m_nameOnLine = false;
+        return;
+    }
+}
+
+void DrawCounter::betweenWords(char c)
+{
+    if (PDFCharacters::isWhite(c))
+        return;
+    if (PDFCharacters::isRegular(c)) {
+        m_state = State::word;
+        m_token.add(c);
+        return;
+    }
+    switch (c) {
+    case '/':
+        m_state = State::word;
+        m_token.name = true;
+        return;
+    case '%':
+        m_state = State::comment;
+        return;
+    case '(':
+        if (wordNext()) {
+            token(Token::delimiter);
+        } else {
+            m_state = State::string;
+            m_stringDepth = 1;
+        }
+        return;
+    case '<':
+        m_state = State::afterLess;
+        return;
+    case '>':
+        m_state = State::afterGreater;
+        return;
+    case '[':
+        token(Token::listOpen);
+        return;
+    case ']':
+        token(Token::listClose);
+        return;
+    default:
+        token(Token::delimiter);
+        return;
+    }
 }
 
 void DrawCounter::endWord()
 {
     m_state = State::between;
-    if (m_token.name) {
+    token(m_token.name ? Token::name : Token::word);
+}
+
+bool DrawCounter::wordNext() const
+{
+    if (m_frames.empty())
+        return false;
+    const Frame& frame = m_frames.back();
+    return (frame.dictionary && frame.keyNext) || frame.depth + 1 > kDeepestValue;
+}
+
+void DrawCounter::token(Token token)
+{
+    // What the operator to come is given, wherever it stands: an operator's word inside a list or a
+    // dictionary counts as well.
+    ValueKind kind = ValueKind::other;
+    bool keyword = false;
+    switch (token) {
+    case Token::name:
         operand(Given::word);
-        return;
-    }
-    const QByteArrayView word = m_token.written();
-    const bool number = !word.isEmpty() && std::all_of(word.begin(), word.end(), [](char c) {
-        return PDFCharacters::isDigit(c) || c == '.' || c == '-' || c == '+';
-    });
-    if (number || m_token.tooLong) {
+        kind = ValueKind::name;
+        break;
+    case Token::string:
         operand(Given::word);
-        return;
+        kind = ValueKind::string;
+        break;
+    case Token::word: {
+        const QByteArrayView word = m_token.written();
+        if (isNumber(word) || m_token.tooLong || word == "true" || word == "false" || word == "null") {
+            operand(Given::word);
+            kind = isNumber(word) && !m_token.tooLong ? ValueKind::number : ValueKind::other;
+            break;
+        }
+        // An operator: it draws what it was given last, and ends what it was given; between a
+        // picture's data and its «EI», the library passes over every word.
+        const bool draws = m_picture != Picture::toEnd;
+        if (draws && word == "Do")
+            count(Kind::form);
+        else if (draws && (word == "scn" || word == "SCN"))
+            count(Kind::pattern);
+        m_given = Given::nothing;
+        keyword = true;
+        break;
     }
-    // An operator: it draws what it was given last, and ends what it was given.
-    if (word == "Do")
-        count(Kind::form);
-    else if (word == "scn" || word == "SCN")
-        count(Kind::pattern);
-    else if (word == "true" || word == "false" || word == "null") {
-        operand(Given::word);
-        return;
+    case Token::dictionaryClose:
+    case Token::listClose:
+    case Token::delimiter:
+        operand(Given::other);
+        break;
+    case Token::dictionaryOpen:
+    case Token::listOpen:
+        break;
     }
-    const bool picture = word == "ID";
-    m_given = Given::nothing;
+
+    // Where it stands among the dictionaries and lists being read.
+    if (m_frames.empty()) {
+        if (token == Token::dictionaryOpen) {
+            m_frames.push_back({ true, true, false, false, 0 });
+        } else if (token == Token::listOpen) {
+            m_frames.push_back({ false, true, false, false, 0 });
+            if (m_picture == Picture::value)
+                m_value = { ValueKind::list, {}, {}, 0 };
+        } else {
+            instructionPart(keyword ? Token::word : token, keyword ? ValueKind::other : kind);
+        }
+    } else if (Frame& frame = m_frames.back(); frame.dictionary && frame.keyNext) {
+        // A key, the dictionary's end, or any other word, which ends the dictionary as none.
+        if (token == Token::dictionaryClose) {
+            m_frames.pop_back();
+            valueRead(ValueKind::other);
+        } else if (token == Token::name) {
+            frame.keyNext = false;
+        } else {
+            noValue(token);
+        }
+    } else if (frame.depth + 1 > kDeepestValue || keyword) {
+        noValue(token);
+    } else {
+        // A list inside a list directly inside the instructions is none; anywhere else it is read.
+        const bool listsInside = frame.dictionary || frame.listsInside;
+        const bool inList = !frame.dictionary || frame.inList;
+        const int depth = frame.depth + 1;
+        switch (token) {
+        case Token::word:
+        case Token::name:
+        case Token::string:
+            valueRead(kind);
+            break;
+        case Token::dictionaryOpen:
+            m_frames.push_back({ true, true, false, inList, depth });
+            break;
+        case Token::listOpen:
+            if (!listsInside && inList)
+                noValue(token);
+            else
+                m_frames.push_back({ false, true, listsInside, true, depth });
+            break;
+        case Token::dictionaryClose:
+        case Token::listClose:
+        case Token::delimiter:
+            noValue(token);
+            break;
+        }
+    }
     m_token = Word();
-    if (picture)
-        m_state = State::picture;
+}
+
+void DrawCounter::valueRead(ValueKind kind)
+{
+    if (m_frames.empty()) {
+        instructionPart(Token::delimiter, kind);
+        return;
+    }
+    Frame& frame = m_frames.back();
+    if (frame.dictionary) {
+        frame.keyNext = true;
+        return;
+    }
+    // An element of a list given a picture's dictionary.
+    if (m_picture == Picture::value && m_frames.size() == 1) {
+        ++m_value.count;
+        if (m_value.first.size() < 4) {
+            const bool text = kind != ValueKind::other && !m_token.tooLong;
+            m_value.first.append({ text ? kind : ValueKind::other,
+                !text                         ? QByteArray()
+                    : kind == ValueKind::name ? PDFCharacters::decodedName(m_token.written())
+                                              : m_token.written().toByteArray() });
+        }
+    }
+}
+
+void DrawCounter::noValue(Token ending)
+{
+    while (!m_frames.empty()) {
+        // A dictionary with a value that is none is none itself; a list goes on past it, but for
+        // its own end.
+        if (m_frames.back().dictionary) {
+            m_frames.pop_back();
+            continue;
+        }
+        if (ending == Token::listClose) {
+            m_frames.pop_back();
+            valueRead(ValueKind::list);
+        }
+        return;
+    }
+    // Outside them all, a part of the instructions that is none, whatever word ended it.
+    instructionPart(Token::delimiter, ValueKind::other);
+}
+
+void DrawCounter::instructionPart(Token token, ValueKind kind)
+{
+    if (m_picture == Picture::key || m_picture == Picture::value) {
+        pictureKey(token, kind);
+        return;
+    }
+    if (token != Token::word)
+        return;
+    const QByteArrayView word = m_token.written();
+    if (m_picture == Picture::none && word == "BI") {
+        m_picture = Picture::key;
+        m_inline = InlinePicture();
+    } else if (m_picture == Picture::toEnd && word == "EI") {
+        m_picture = Picture::none;
+    }
+}
+
+void DrawCounter::pictureKey(Token token, ValueKind kind)
+{
+    const bool keyword = token == Token::word && kind == ValueKind::other && !isNumber(m_token.written())
+        && m_token.written() != "true" && m_token.written() != "false" && m_token.written() != "null";
+    if (m_picture == Picture::key) {
+        if (kind == ValueKind::name && token == Token::name) {
+            m_key = m_token.tooLong ? QByteArray() : PDFCharacters::decodedName(m_token.written());
+            m_picture = Picture::value;
+        } else if (keyword && m_token.written() != "ID") {
+            // No picture's dictionary: the library reads it again as instructions, as it was counted.
+            m_picture = Picture::none;
+        } else {
+            // «ID», or any other part where a key should stand, and the data begins after it.
+            m_picture = Picture::toEnd;
+            m_state = State::pictureStart;
+        }
+        return;
+    }
+    m_picture = Picture::key;
+    if (keyword) {
+        m_inline.remove(m_key);
+        return;
+    }
+    if (kind == ValueKind::list) {
+        m_inline.note(m_key, m_value);
+        return;
+    }
+    const bool text = kind != ValueKind::other && token != Token::delimiter && !m_token.tooLong;
+    m_inline.note(m_key,
+        { text ? kind : ValueKind::other,
+            !text                         ? QByteArray()
+                : kind == ValueKind::name ? PDFCharacters::decodedName(m_token.written())
+                                          : m_token.written().toByteArray(),
+            {}, 0 });
+}
+
+void DrawCounter::beginData()
+{
+    const InlinePicture::End end = m_inline.end();
+    switch (end.kind) {
+    case InlinePicture::End::Kind::after:
+        m_dataLeft = end.bytes;
+        m_state = end.bytes > 0 ? State::pictureBytes : State::between;
+        return;
+    case InlinePicture::End::Kind::atGreater:
+        m_state = State::pictureHex;
+        return;
+    case InlinePicture::End::Kind::afterBase85:
+        m_state = State::pictureBase85;
+        m_base85 = false;
+        return;
+    case InlinePicture::End::Kind::unknown:
+        m_state = State::pictureWords;
+        m_picture = Picture::none;
+        m_nameOnLine = false;
+        return;
+    }
+}
+
+void DrawCounter::pictureWord()
+{
+    if (m_token.size == 0 && !m_token.name)
+        return;
+    const QByteArrayView word = m_token.written();
+    if (m_token.name) {
+        m_last = m_token;
+        m_nameOnLine = true;
+    } else {
+        if (word == "Do" || word == "scn" || word == "SCN") {
+            m_given = m_nameOnLine ? Given::word : Given::other;
+            count(word == "Do" ? Kind::form : Kind::pattern);
+        }
+        m_nameOnLine = false;
+    }
+    m_token = Word();
 }
 
 void DrawCounter::operand(Given given)
@@ -144,7 +457,6 @@ void DrawCounter::operand(Given given)
     m_given = given;
     if (given == Given::word)
         m_last = m_token;
-    m_token = Word();
 }
 
 void DrawCounter::count(Kind kind)
@@ -163,21 +475,4 @@ void DrawCounter::count(Kind kind)
         byName.insert(name, 1);
     else
         ++m_unnamed[size_t(kind)];
-}
-
-void DrawCounter::pictureWord()
-{
-    if (m_token.size == 0)
-        return;
-    const QByteArrayView word = m_token.written();
-    if (word == "EI" && !m_token.tooLong) {
-        m_state = State::between;
-        m_given = Given::nothing;
-    } else if (word == "Do" && m_pictureWord.size > 0) {
-        m_last = m_pictureWord;
-        m_given = Given::word;
-        count(Kind::form);
-    }
-    m_pictureWord = m_token;
-    m_token = Word();
 }

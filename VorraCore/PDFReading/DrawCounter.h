@@ -1,20 +1,35 @@
 #pragma once
 
+#include "PDFReading/InlinePicture.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 
 #include <array>
+#include <vector>
 
 // What a drawing's instructions draw by name, counted as the instructions come a piece at a time and
 // read as the PDF library reads them: words, names, strings (their brackets nesting, a backslash
 // escaping the next byte), hexadecimal strings, lists and dictionaries are what an operator is given,
-// a comment runs to its line's end and is nothing, and each operator ends what it was given. A «Do»
+// a comment runs to its line's end and is nothing, and each operator ends what it was given. Lists
+// and dictionaries are read as the library reads them, one inside another: where a dictionary's key
+// should stand, a bracket or an angle is a word of its own that ends the dictionary (and what holds
+// it) rather than beginning a string, as is any value nested deeper than the library reads. A «Do»
 // draws the form named by the last it was given («/Fm1 Do», «(Fm1) Do», «5 Do»), and an «scn» or
 // «SCN» fills or strokes with the pattern so named («/P1 scn»); one given a list or a dictionary
-// last is counted as drawn without a name. The data of a picture written inline («BI … ID», to its
-// «EI») is no instructions; a «Do» in it is counted under the word before it all the same. Names
-// past the most that are kept are counted as drawn without a name.
+// last is counted as drawn without a name. An operator's word inside a list or a dictionary, which
+// the library passes over, is counted all the same. Names past the most that are kept are counted
+// as drawn without a name.
+//
+// A picture written inline («BI», its dictionary, «ID») is read as the library reads it: its data
+// ends where its dictionary says (InlinePicture), and nothing in the data is drawn; then the
+// instructions up to the first «EI» that is a word of its own are read, and drawing goes on after
+// it. A dictionary that holds an operator's word where a key should stand is no picture's: the
+// library reads it again as instructions, as it is counted here. Where the dictionary cannot say
+// where the data ends, the rest of the drawing is read as words alone, each «Do», «scn» or «SCN» in
+// it drawing the name written just before it on its line, or else a form or pattern whose name
+// cannot be made out: the library may take any of it for instructions.
 class DrawCounter {
 public:
     // What an operator draws by name: a form, or the cell of a pattern.
@@ -41,14 +56,59 @@ private:
         void add(char c);
         QByteArrayView written() const { return QByteArrayView(chars.data(), size); }
     };
-    enum class State : quint8 { between, word, comment, string, hexString, picture };
+    // What the bytes are read as: between words, inside one of the parts of the instructions, or
+    // inside a picture's data (its bytes counted, up to its «>», up to its first byte that is no
+    // base-85 digit, or read as words alone).
+    enum class State : quint8 {
+        between,
+        word,
+        comment,
+        string,
+        hexString,
+        afterLess,
+        afterGreater,
+        pictureStart,
+        pictureBytes,
+        pictureHex,
+        pictureBase85,
+        pictureWords,
+    };
+    // What the reading hands on: a word or a name (in m_token), a string whole (its bytes in
+    // m_token), the marks that open and close dictionaries and lists, and any other delimiter taken
+    // as a word of its own.
+    enum class Token : quint8 { word, name, string, dictionaryOpen, dictionaryClose, listOpen, listClose, delimiter };
     // What the operator to come was given last.
     enum class Given : quint8 { nothing, word, other };
+    // A dictionary or a list being read, and the depth its values are read at.
+    struct Frame {
+        bool dictionary = false;
+        bool keyNext = true; // of a dictionary: a key comes next, not its value
+        bool listsInside = true; // of a list: whether a list inside it is read as one
+        bool inList = false; // whether it stands inside a list, at any depth
+        int depth = 0;
+    };
+    // Where a picture written inline stands: its dictionary being read, its key waiting for a value,
+    // or its data ended and the instructions read on to its «EI».
+    enum class Picture : quint8 { none, key, value, toEnd };
 
+    void step(char c);
+    void betweenWords(char c);
     void endWord();
+    // Whether the library reads the next thing as one word (where a dictionary's key should stand,
+    // or nested too deep), not as a string.
+    bool wordNext() const;
+    void token(Token token);
+    // A value of the dictionary or list being read has been read whole, or was none, ended by the
+    // token given.
+    void valueRead(InlinePicture::Value::Kind kind);
+    void noValue(Token ending);
+    // A part of the instructions outside every list and dictionary has been read whole.
+    void instructionPart(Token token, InlinePicture::Value::Kind kind);
     void operand(Given given);
     void count(Kind kind);
-    // In a picture's data, a word as the word before a «Do» or its «EI».
+    // In a picture's dictionary, a part read whole where a key or a value stands.
+    void pictureKey(Token token, InlinePicture::Value::Kind kind);
+    void beginData();
     void pictureWord();
 
     qsizetype m_mostNames = 0;
@@ -61,6 +121,13 @@ private:
     int m_stringDepth = 0;
     bool m_escaped = false;
     int m_hexDigit = -1; // the first of a pair in a hexadecimal string
-    char m_before = 0; // the byte before, for "<<" and ">>"
-    Word m_pictureWord; // in a picture's data: the word before
+    std::vector<Frame> m_frames; // the dictionaries and lists being read, the innermost last
+
+    Picture m_picture = Picture::none;
+    InlinePicture m_inline;
+    QByteArray m_key; // of the picture's dictionary, whose value comes next
+    InlinePicture::Value m_value; // a list being read as the value of m_key
+    qint64 m_dataLeft = 0; // of a picture's data counted in bytes
+    bool m_base85 = false; // whether a base-85 digit of a picture's data has been met
+    bool m_nameOnLine = false; // in words alone: whether m_last is a name with nothing but spaces after it
 };

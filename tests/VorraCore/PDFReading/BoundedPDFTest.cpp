@@ -809,7 +809,9 @@ TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
 // the form from a reading that is not the library's: a body of its number the library never reads
 // (written after it, inside another stream, after a newer section or the file's end), a row leading
 // inside another object, a comment between its name and «Do», or a tiling pattern, whose cell the
-// library draws as a form.
+// library draws as a form; or after a picture written inline, whose data ends where its dictionary
+// says, or after a dictionary that a bracket ends where a key should stand, which the library reads
+// as a word of its own and not as a string's beginning.
 TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
 {
     using PDFBombs::TwoBodies;
@@ -841,6 +843,15 @@ TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
                 QByteArray("/F Do ").repeated(30), QByteArray("/Pattern cs /P scn 0 0 9 9 re f ").repeated(30)) },
         { "a tiling pattern that fills with itself",
             PDFBombs::patternDrawn(QByteArray("/Pattern cs /P scn 0 0 5 5 re f\n").repeated(30)) },
+        { "a form drawn after the «EI» that follows a picture's one byte of data",
+            PDFBombs::formsDrawnAs(QByteArray("BI /W 1 /H 1 /BPC 8 /CS /G ID x EI /F Do EI\n").repeated(30)) },
+        { "a form named in hexadecimal after an «EI» joined to a picture's data",
+            PDFBombs::formsDrawnAs(QByteArray("BI /W 2 /H 1 /BPC 8 /CS /G ID abEI <46> Do\n").repeated(30)) },
+        { "a tiling pattern filling with itself after an «EI» joined to a picture's data",
+            PDFBombs::patternDrawn(
+                QByteArray("BI /W 2 /H 1 /BPC 8 /CS /G ID abEI /Pattern cs /P scn 0 0 5 5 re f\n").repeated(30)) },
+        { "a form drawn after a dictionary that a bracket ends where a key should stand",
+            PDFBombs::formsDrawnAs(QByteArray("<< ( /F Do\n").repeated(30)) },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1049,7 +1060,7 @@ TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
 // that named it, a shared part cost the forms that share their forms, the forms that draw one and
 // the logo of many colour spaces more than the checks' bounds, and they were refused, and remembered.
 // So are the twins of the files of forms that draw themselves, whose forms the PDF library reads draw
-// a line: the checks find each object as the library does.
+// a line: the checks find each object as the library does, and read a picture's data as data.
 TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
 {
     const QByteArray self = PDFBombs::selfDrawingForm();
@@ -1085,6 +1096,8 @@ TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
                 "<< " + PDFBombs::kFontEntry + ">>", "<< " + PDFBombs::kFontEntry + "/XObject << /F 5 0 R >> >>") },
         { "a form whose comment reads «/F Do»", PDFBombs::formsDrawnAs("% not drawn: /F Do\n0 0 m 1 1 l S\n") },
         { "a tiling pattern whose cell draws a line", PDFBombs::patternDrawn("0 0 m 5 5 l S\n") },
+        { "a form whose picture written inline holds « EI /F Do» in its ten bytes of data",
+            PDFBombs::formsDrawnAs("BI /W 10 /H 1 /BPC 8 /CS /G ID x EI /F Do EI\n0 0 m 1 1 l S\n") },
     };
     const QString total = QString::fromLatin1(HonestPDFs::kTotal);
     const BoundedPDF::TreeBounds bounds;
