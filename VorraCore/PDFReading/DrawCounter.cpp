@@ -28,9 +28,22 @@ bool isNumber(QByteArrayView word)
 
 } // namespace
 
-DrawCounter::DrawCounter(qsizetype mostNames)
+DrawCounter::DrawCounter(qsizetype mostNames, Reading reading)
     : m_mostNames(mostNames)
+    , m_state(reading == Reading::wordsAlone ? State::pictureWords : State::between)
 {
+}
+
+bool DrawCounter::endsClean() const
+{
+    return m_state == State::between && m_frames.empty() && m_picture == Picture::none;
+}
+
+std::optional<QByteArray> DrawCounter::nameGivenAtEnd() const
+{
+    if (m_given != Given::word || m_last.tooLong)
+        return std::nullopt;
+    return m_last.name ? PDFCharacters::decodedName(m_last.written()) : m_last.written().toByteArray();
 }
 
 void DrawCounter::Word::add(char c)
@@ -221,6 +234,15 @@ bool DrawCounter::wordNext() const
 
 void DrawCounter::token(Token token)
 {
+    if (m_beginning == Beginning::nothing) {
+        const QByteArrayView word = m_token.written();
+        const bool operatorWord = token == Token::word && !isNumber(word) && !m_token.tooLong && word != "true"
+            && word != "false" && word != "null";
+        m_beginning = !operatorWord          ? Beginning::given
+            : word == "Do"                   ? Beginning::form
+            : word == "scn" || word == "SCN" ? Beginning::pattern
+                                             : Beginning::otherOperator;
+    }
     // What the operator to come is given, wherever it stands: an operator's word inside a list or a
     // dictionary counts as well.
     ValueKind kind = ValueKind::other;

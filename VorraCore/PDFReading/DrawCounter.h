@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // What a drawing's instructions draw by name, counted as the instructions come a piece at a time and
@@ -30,12 +31,23 @@
 // where the data ends, the rest of the drawing is read as words alone, each «Do», «scn» or «SCN» in
 // it drawing the name written just before it on its line, or else a form or pattern whose name
 // cannot be made out: the library may take any of it for instructions.
+//
+// The drawings a page lists are read by the library as one, a space between each: what one leaves
+// unended goes on into the next. So the counter tells whether its instructions end clean (between
+// words, outside every list, dictionary and picture), what the operator to come was given at their
+// end, and what they begin with: an operator, which draws what the drawing before gave it, or else
+// any part that is given, or nothing at all. A drawing that follows one that does not end clean is
+// read as words alone from its start, as the rest of a picture's is.
 class DrawCounter {
 public:
     // What an operator draws by name: a form, or the cell of a pattern.
     enum class Kind : quint8 { form, pattern };
+    // How the instructions are read: from their start as instructions, or as words alone.
+    enum class Reading : quint8 { instructions, wordsAlone };
+    // What the instructions begin with.
+    enum class Beginning : quint8 { nothing, given, form, pattern, otherOperator };
 
-    explicit DrawCounter(qsizetype mostNames);
+    explicit DrawCounter(qsizetype mostNames, Reading reading = Reading::instructions);
 
     void feed(QByteArrayView piece);
     // The instructions have ended.
@@ -43,6 +55,13 @@ public:
 
     const QHash<QByteArray, qint64>& byName(Kind kind) const { return m_byName[size_t(kind)]; }
     qint64 unnamed(Kind kind) const { return m_unnamed[size_t(kind)]; }
+
+    // Once finished: whether they end clean, and what the operator to come was given at their end:
+    // nothing, a name (its escapes undone) or word, or what cannot be named (absent name).
+    bool endsClean() const;
+    bool givesAtEnd() const { return m_given != Given::nothing; }
+    std::optional<QByteArray> nameGivenAtEnd() const;
+    Beginning beginning() const { return m_beginning; }
 
 private:
     // A word, name or string as written, held in place: the instructions stream by in millions of
@@ -130,4 +149,5 @@ private:
     qint64 m_dataLeft = 0; // of a picture's data counted in bytes
     bool m_base85 = false; // whether a base-85 digit of a picture's data has been met
     bool m_nameOnLine = false; // in words alone: whether m_last is a name with nothing but spaces after it
+    Beginning m_beginning = Beginning::nothing;
 };

@@ -811,7 +811,8 @@ TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
 // inside another object, a comment between its name and «Do», or a tiling pattern, whose cell the
 // library draws as a form; or after a picture written inline, whose data ends where its dictionary
 // says, or after a dictionary that a bracket ends where a key should stand, which the library reads
-// as a word of its own and not as a string's beginning.
+// as a word of its own and not as a string's beginning; or across the drawings a page lists, which
+// the library reads as one.
 TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
 {
     using PDFBombs::TwoBodies;
@@ -852,6 +853,10 @@ TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
                 QByteArray("BI /W 2 /H 1 /BPC 8 /CS /G ID abEI /Pattern cs /P scn 0 0 5 5 re f\n").repeated(30)) },
         { "a form drawn after a dictionary that a bracket ends where a key should stand",
             PDFBombs::formsDrawnAs(QByteArray("<< ( /F Do\n").repeated(30)) },
+        { "a form named at the end of a page's first drawing and drawn by «Do» beginning its second",
+            PDFBombs::pageOfTwoDrawings("/F", "Do", self) },
+        { "a picture left open at the end of a page's first drawing, a form drawn after its «EI» in the second",
+            PDFBombs::pageOfTwoDrawings("BI /W 3 /H 1 /BPC 8 /CS /G ID", "(x EI /F Do", self) },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -1098,6 +1103,8 @@ TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
         { "a tiling pattern whose cell draws a line", PDFBombs::patternDrawn("0 0 m 5 5 l S\n") },
         { "a form whose picture written inline holds « EI /F Do» in its ten bytes of data",
             PDFBombs::formsDrawnAs("BI /W 10 /H 1 /BPC 8 /CS /G ID x EI /F Do EI\n0 0 m 1 1 l S\n") },
+        { "a form named at the end of a page's first drawing that its second does not draw",
+            PDFBombs::pageOfTwoDrawings("/F", "0 0 m 1 1 l S", self) },
     };
     const QString total = QString::fromLatin1(HonestPDFs::kTotal);
     const BoundedPDF::TreeBounds bounds;

@@ -784,6 +784,16 @@ inline QByteArray formsDrawnAs(const QByteArray& drawing, const QByteArray& othe
         rowsInOrder(6));
 }
 
+// A page (3) that lists two drawings (4 and 6), `first` after the receipt's lines and `second`,
+// which the PDF library reads as one with a space between them, and form F (5) `form`, which the
+// page's resources name.
+inline QByteArray pageOfTwoDrawings(const QByteArray& first, const QByteArray& second, const QByteArray& form)
+{
+    QList<Body> bodies = pageDrawing(first, "<< " + kFontEntry + "/XObject << /F 5 0 R >> >>");
+    bodies[2].text.replace("/Contents 4 0 R", "/Contents [4 0 R 6 0 R]");
+    return withRows(bodies + QList<Body> { { 5, form }, { 6, flateStream(second) } }, rowsInOrder(6));
+}
+
 // A page that fills with tiling pattern P (object 5), whose cell draws `cell` with resources naming
 // P and form F (object 6), F's drawing `form` with the same resources.
 inline QByteArray patternDrawn(const QByteArray& cell, const QByteArray& form = "0 0 m 1 1 l S")
