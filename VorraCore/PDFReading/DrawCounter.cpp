@@ -4,6 +4,9 @@
 #include "Support/HexDigit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,31 @@ constexpr int kDeepestValue = 512;
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\f' || c == '\0';
+}
+
+// The classes of character, looked up for each byte.
+constexpr std::array<quint8, 256> kClasses = [] {
+    std::array<quint8, 256> classes {};
+    for (int c = 0; c < 256; ++c)
+        classes[size_t(c)] = PDFCharacters::isWhite(char(c)) ? 1 : PDFCharacters::isRegular(char(c)) ? 2 : 0;
+    return classes;
+}();
+
+bool isWhite(char c)
+{
+    return kClasses[uchar(c)] == 1;
+}
+
+bool isRegular(char c)
+{
+    return kClasses[uchar(c)] == 2;
+}
+
+// Whether a word is the one written, its length told first.
+template <size_t N>
+bool is(QByteArrayView word, const char (&written)[N])
+{
+    return word.size() == qsizetype(N - 1) && std::memcmp(word.data(), written, N - 1) == 0;
 }
 
 bool isNumber(QByteArrayView word)
@@ -41,9 +69,9 @@ bool DrawCounter::endsClean() const
 
 std::optional<QByteArray> DrawCounter::nameGivenAtEnd() const
 {
-    if (m_given != Given::word || m_last.tooLong)
+    if (m_given != Given::word || m_last->tooLong)
         return std::nullopt;
-    return m_last.name ? PDFCharacters::decodedName(m_last.written()) : m_last.written().toByteArray();
+    return m_last->name ? PDFCharacters::decodedName(m_last->written()) : m_last->written().toByteArray();
 }
 
 void DrawCounter::Word::add(char c)
@@ -54,10 +82,30 @@ void DrawCounter::Word::add(char c)
         tooLong = true;
 }
 
+void DrawCounter::Word::clear()
+{
+    size = 0;
+    name = false;
+    tooLong = false;
+}
+
 void DrawCounter::feed(QByteArrayView piece)
 {
-    for (const char c : piece)
-        step(c);
+    const char* at = piece.data();
+    const char* const end = at + piece.size();
+    while (at < end) {
+        // The bytes met most, a word's and the white space between words, taken a run at a time.
+        if (m_state == State::word) {
+            while (at < end && isRegular(*at))
+                m_token->add(*at++);
+            if (at == end)
+                return;
+        } else if (m_state == State::between && isWhite(*at)) {
+            ++at;
+            continue;
+        }
+        step(*at++);
+    }
 }
 
 void DrawCounter::finish()
@@ -75,8 +123,8 @@ void DrawCounter::step(char c)
         betweenWords(c);
         return;
     case State::word:
-        if (PDFCharacters::isRegular(c)) {
-            m_token.add(c);
+        if (isRegular(c)) {
+            m_token->add(c);
             return;
         }
         endWord();
@@ -89,17 +137,17 @@ void DrawCounter::step(char c)
     case State::string:
         if (m_escaped) {
             m_escaped = false;
-            m_token.add(c);
+            m_token->add(c);
         } else if (c == '\\') {
             m_escaped = true;
         } else if (c == '(') {
             ++m_stringDepth;
-            m_token.add(c);
+            m_token->add(c);
         } else if (c == ')' && --m_stringDepth == 0) {
             m_state = State::between;
             token(Token::string);
         } else {
-            m_token.add(c);
+            m_token->add(c);
         }
         return;
     case State::hexString:
@@ -110,7 +158,7 @@ void DrawCounter::step(char c)
             if (m_hexDigit < 0) {
                 m_hexDigit = digit;
             } else {
-                m_token.add(char(m_hexDigit << 4 | digit));
+                m_token->add(char(m_hexDigit << 4 | digit));
                 m_hexDigit = -1;
             }
         }
@@ -140,7 +188,7 @@ void DrawCounter::step(char c)
     case State::pictureStart:
         // The library passes over one white space after the dictionary, and no more.
         beginData();
-        if (!PDFCharacters::isWhite(c))
+        if (!isWhite(c))
             step(c);
         return;
     case State::pictureBytes:
@@ -162,13 +210,13 @@ void DrawCounter::step(char c)
             step(c);
         return;
     case State::pictureWords:
-        if (PDFCharacters::isRegular(c)) {
-            m_token.add(c);
+        if (isRegular(c)) {
+            m_token->add(c);
             return;
         }
         pictureWord();
         if (c == '/')
-            m_token.name = true;
+            m_token->name = true;
         else if (!isSpace(c))
             m_nameOnLine = false;
         return;
@@ -177,17 +225,17 @@ void DrawCounter::step(char c)
 
 void DrawCounter::betweenWords(char c)
 {
-    if (PDFCharacters::isWhite(c))
+    if (isWhite(c))
         return;
-    if (PDFCharacters::isRegular(c)) {
+    if (isRegular(c)) {
         m_state = State::word;
-        m_token.add(c);
+        m_token->add(c);
         return;
     }
     switch (c) {
     case '/':
         m_state = State::word;
-        m_token.name = true;
+        m_token->name = true;
         return;
     case '%':
         m_state = State::comment;
@@ -221,7 +269,7 @@ void DrawCounter::betweenWords(char c)
 void DrawCounter::endWord()
 {
     m_state = State::between;
-    token(m_token.name ? Token::name : Token::word);
+    token(m_token->name ? Token::name : Token::word);
 }
 
 bool DrawCounter::wordNext() const
@@ -235,13 +283,13 @@ bool DrawCounter::wordNext() const
 void DrawCounter::token(Token token)
 {
     if (m_beginning == Beginning::nothing) {
-        const QByteArrayView word = m_token.written();
-        const bool operatorWord = token == Token::word && !isNumber(word) && !m_token.tooLong && word != "true"
-            && word != "false" && word != "null";
-        m_beginning = !operatorWord          ? Beginning::given
-            : word == "Do"                   ? Beginning::form
-            : word == "scn" || word == "SCN" ? Beginning::pattern
-                                             : Beginning::otherOperator;
+        const QByteArrayView word = m_token->written();
+        const bool operatorWord = token == Token::word && !isNumber(word) && !m_token->tooLong && !is(word, "true")
+            && !is(word, "false") && !is(word, "null");
+        m_beginning = !operatorWord              ? Beginning::given
+            : is(word, "Do")                     ? Beginning::form
+            : is(word, "scn") || is(word, "SCN") ? Beginning::pattern
+                                                 : Beginning::otherOperator;
     }
     // What the operator to come is given, wherever it stands: an operator's word inside a list or a
     // dictionary counts as well.
@@ -257,18 +305,19 @@ void DrawCounter::token(Token token)
         kind = ValueKind::string;
         break;
     case Token::word: {
-        const QByteArrayView word = m_token.written();
-        if (isNumber(word) || m_token.tooLong || word == "true" || word == "false" || word == "null") {
+        const QByteArrayView word = m_token->written();
+        const bool number = isNumber(word);
+        if (number || m_token->tooLong || is(word, "true") || is(word, "false") || is(word, "null")) {
             operand(Given::word);
-            kind = isNumber(word) && !m_token.tooLong ? ValueKind::number : ValueKind::other;
+            kind = number && !m_token->tooLong ? ValueKind::number : ValueKind::other;
             break;
         }
         // An operator: it draws what it was given last, and ends what it was given; between a
         // picture's data and its «EI», the library passes over every word.
         const bool draws = m_picture != Picture::toEnd;
-        if (draws && word == "Do")
+        if (draws && is(word, "Do"))
             count(Kind::form);
-        else if (draws && (word == "scn" || word == "SCN"))
+        else if (draws && (is(word, "scn") || is(word, "SCN")))
             count(Kind::pattern);
         m_given = Given::nothing;
         keyword = true;
@@ -334,7 +383,11 @@ void DrawCounter::token(Token token)
             break;
         }
     }
-    m_token = Word();
+    // What the operator to come is given is kept as it stands, the two words trading places.
+    if (m_keepToken)
+        std::swap(m_token, m_last);
+    m_keepToken = false;
+    m_token->clear();
 }
 
 void DrawCounter::valueRead(ValueKind kind)
@@ -352,11 +405,11 @@ void DrawCounter::valueRead(ValueKind kind)
     if (m_picture == Picture::value && m_frames.size() == 1) {
         ++m_value.count;
         if (m_value.first.size() < 4) {
-            const bool text = kind != ValueKind::other && !m_token.tooLong;
+            const bool text = kind != ValueKind::other && !m_token->tooLong;
             m_value.first.append({ text ? kind : ValueKind::other,
                 !text                         ? QByteArray()
-                    : kind == ValueKind::name ? PDFCharacters::decodedName(m_token.written())
-                                              : m_token.written().toByteArray() });
+                    : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
+                                              : m_token->written().toByteArray() });
         }
     }
 }
@@ -388,24 +441,24 @@ void DrawCounter::instructionPart(Token token, ValueKind kind)
     }
     if (token != Token::word)
         return;
-    const QByteArrayView word = m_token.written();
-    if (m_picture == Picture::none && word == "BI") {
+    const QByteArrayView word = m_token->written();
+    if (m_picture == Picture::none && is(word, "BI")) {
         m_picture = Picture::key;
         m_inline = InlinePicture();
-    } else if (m_picture == Picture::toEnd && word == "EI") {
+    } else if (m_picture == Picture::toEnd && is(word, "EI")) {
         m_picture = Picture::none;
     }
 }
 
 void DrawCounter::pictureKey(Token token, ValueKind kind)
 {
-    const bool keyword = token == Token::word && kind == ValueKind::other && !isNumber(m_token.written())
-        && m_token.written() != "true" && m_token.written() != "false" && m_token.written() != "null";
+    const bool keyword = token == Token::word && kind == ValueKind::other && !isNumber(m_token->written())
+        && !is(m_token->written(), "true") && !is(m_token->written(), "false") && !is(m_token->written(), "null");
     if (m_picture == Picture::key) {
         if (kind == ValueKind::name && token == Token::name) {
-            m_key = m_token.tooLong ? QByteArray() : PDFCharacters::decodedName(m_token.written());
+            m_key = m_token->tooLong ? QByteArray() : PDFCharacters::decodedName(m_token->written());
             m_picture = Picture::value;
-        } else if (keyword && m_token.written() != "ID") {
+        } else if (keyword && !is(m_token->written(), "ID")) {
             // No picture's dictionary: the library reads it again as instructions, as it was counted.
             m_picture = Picture::none;
         } else {
@@ -424,12 +477,12 @@ void DrawCounter::pictureKey(Token token, ValueKind kind)
         m_inline.note(m_key, m_value);
         return;
     }
-    const bool text = kind != ValueKind::other && token != Token::delimiter && !m_token.tooLong;
+    const bool text = kind != ValueKind::other && token != Token::delimiter && !m_token->tooLong;
     m_inline.note(m_key,
         { text ? kind : ValueKind::other,
             !text                         ? QByteArray()
-                : kind == ValueKind::name ? PDFCharacters::decodedName(m_token.written())
-                                          : m_token.written().toByteArray(),
+                : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
+                                          : m_token->written().toByteArray(),
             {}, 0 });
 }
 
@@ -458,27 +511,26 @@ void DrawCounter::beginData()
 
 void DrawCounter::pictureWord()
 {
-    if (m_token.size == 0 && !m_token.name)
+    if (m_token->size == 0 && !m_token->name)
         return;
-    const QByteArrayView word = m_token.written();
-    if (m_token.name) {
-        m_last = m_token;
+    const QByteArrayView word = m_token->written();
+    if (m_token->name) {
+        std::swap(m_token, m_last);
         m_nameOnLine = true;
     } else {
-        if (word == "Do" || word == "scn" || word == "SCN") {
+        if (is(word, "Do") || is(word, "scn") || is(word, "SCN")) {
             m_given = m_nameOnLine ? Given::word : Given::other;
-            count(word == "Do" ? Kind::form : Kind::pattern);
+            count(is(word, "Do") ? Kind::form : Kind::pattern);
         }
         m_nameOnLine = false;
     }
-    m_token = Word();
+    m_token->clear();
 }
 
 void DrawCounter::operand(Given given)
 {
     m_given = given;
-    if (given == Given::word)
-        m_last = m_token;
+    m_keepToken = given == Given::word;
 }
 
 void DrawCounter::count(Kind kind)
@@ -486,11 +538,12 @@ void DrawCounter::count(Kind kind)
     if (m_given == Given::nothing)
         return;
     QHash<QByteArray, qint64>& byName = m_byName[size_t(kind)];
-    if (m_given == Given::other || m_last.tooLong) {
+    if (m_given == Given::other || m_last->tooLong) {
         ++m_unnamed[size_t(kind)];
         return;
     }
-    const QByteArray name = m_last.name ? PDFCharacters::decodedName(m_last.written()) : m_last.written().toByteArray();
+    const QByteArray name
+        = m_last->name ? PDFCharacters::decodedName(m_last->written()) : m_last->written().toByteArray();
     if (const auto known = byName.find(name); known != byName.end())
         ++*known;
     else if (m_byName[0].size() + m_byName[1].size() < m_mostNames)

@@ -48,6 +48,8 @@ public:
     enum class Beginning : quint8 { nothing, given, form, pattern, otherOperator };
 
     explicit DrawCounter(qsizetype mostNames, Reading reading = Reading::instructions);
+    DrawCounter(const DrawCounter&) = delete;
+    DrawCounter& operator=(const DrawCounter&) = delete;
 
     void feed(QByteArrayView piece);
     // The instructions have ended.
@@ -68,11 +70,12 @@ private:
     // words, and none of them costs an allocation until an operator counts the one before it.
     struct Word {
         static constexpr qsizetype kLongest = 127; // longer than any name the PDF library keeps
-        std::array<char, kLongest> chars {};
+        std::array<char, kLongest> chars; // as far as `size`
         qsizetype size = 0;
         bool name = false;
         bool tooLong = false;
         void add(char c);
+        void clear();
         QByteArrayView written() const { return QByteArrayView(chars.data(), size); }
     };
     // What the bytes are read as: between words, inside one of the parts of the instructions, or
@@ -134,9 +137,11 @@ private:
     std::array<QHash<QByteArray, qint64>, 2> m_byName;
     std::array<qint64, 2> m_unnamed {};
     State m_state = State::between;
-    Word m_token; // the word, name or string being read
+    std::array<Word, 2> m_words;
+    Word* m_token = &m_words[0]; // the word, name or string being read
     Given m_given = Given::nothing;
-    Word m_last; // what the operator to come was given last, when a word, name or string
+    Word* m_last = &m_words[1]; // what the operator to come was given last, when a word, name or string
+    bool m_keepToken = false; // whether the word read is what the operator to come is given
     int m_stringDepth = 0;
     bool m_escaped = false;
     int m_hexDigit = -1; // the first of a pair in a hexadecimal string

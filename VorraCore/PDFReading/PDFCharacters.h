@@ -12,12 +12,12 @@
 // word and start a value of their own, and the regular characters that make up words and numbers.
 namespace PDFCharacters {
 
-inline bool isWhite(char c)
+constexpr bool isWhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
 }
 
-inline bool isDelimiter(char c)
+constexpr bool isDelimiter(char c)
 {
     switch (c) {
     case '(':
@@ -36,12 +36,12 @@ inline bool isDelimiter(char c)
     }
 }
 
-inline bool isRegular(char c)
+constexpr bool isRegular(char c)
 {
     return !isWhite(c) && !isDelimiter(c);
 }
 
-inline bool isDigit(char c)
+constexpr bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
