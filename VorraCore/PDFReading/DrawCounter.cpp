@@ -12,10 +12,6 @@ namespace {
 
 using ValueKind = InlinePicture::Value::Kind;
 
-// How deep the PDF library reads values inside one another, the instructions' own parts at depth
-// 0: a value deeper is taken as one word, and is none.
-constexpr int kDeepestValue = 512;
-
 // White space that keeps a line going.
 bool isSpace(char c)
 {
@@ -64,7 +60,7 @@ DrawCounter::DrawCounter(qsizetype mostNames, Reading reading)
 
 bool DrawCounter::endsClean() const
 {
-    return m_state == State::between && m_frames.empty() && m_picture == Picture::none;
+    return m_state == State::between && !m_nesting.inside() && m_picture == Picture::none;
 }
 
 std::optional<QByteArray> DrawCounter::nameGivenAtEnd() const
@@ -167,7 +163,7 @@ void DrawCounter::step(char c)
         m_state = State::between;
         if (c == '<') {
             token(Token::dictionaryOpen);
-        } else if (wordNext()) {
+        } else if (m_nesting.wordNext()) {
             token(Token::delimiter);
             step(c);
         } else {
@@ -241,7 +237,7 @@ void DrawCounter::betweenWords(char c)
         m_state = State::comment;
         return;
     case '(':
-        if (wordNext()) {
+        if (m_nesting.wordNext()) {
             token(Token::delimiter);
         } else {
             m_state = State::string;
@@ -270,14 +266,6 @@ void DrawCounter::endWord()
 {
     m_state = State::between;
     token(m_token->name ? Token::name : Token::word);
-}
-
-bool DrawCounter::wordNext() const
-{
-    if (m_frames.empty())
-        return false;
-    const Frame& frame = m_frames.back();
-    return (frame.dictionary && frame.keyNext) || frame.depth + 1 > kDeepestValue;
 }
 
 void DrawCounter::token(Token token)
@@ -334,54 +322,47 @@ void DrawCounter::token(Token token)
     }
 
     // Where it stands among the dictionaries and lists being read.
-    if (m_frames.empty()) {
-        if (token == Token::dictionaryOpen) {
-            m_frames.push_back({ true, true, false, false, 0 });
-        } else if (token == Token::listOpen) {
-            m_frames.push_back({ false, true, false, false, 0 });
-            if (m_picture == Picture::value)
-                m_value = { ValueKind::list, {}, {}, 0 };
-        } else {
-            instructionPart(keyword ? Token::word : token, keyword ? ValueKind::other : kind);
-        }
-    } else if (Frame& frame = m_frames.back(); frame.dictionary && frame.keyNext) {
-        // A key, the dictionary's end, or any other word, which ends the dictionary as none.
-        if (token == Token::dictionaryClose) {
-            m_frames.pop_back();
-            valueRead(ValueKind::other);
-        } else if (token == Token::name) {
-            frame.keyNext = false;
-        } else {
-            noValue(token);
-        }
-    } else if (frame.depth + 1 > kDeepestValue || keyword) {
-        noValue(token);
-    } else {
-        // A list inside a list directly inside the instructions is none; anywhere else it is read.
-        const bool listsInside = frame.dictionary || frame.listsInside;
-        const bool inList = !frame.dictionary || frame.inList;
-        const int depth = frame.depth + 1;
-        switch (token) {
-        case Token::word:
-        case Token::name:
-        case Token::string:
-            valueRead(kind);
-            break;
-        case Token::dictionaryOpen:
-            m_frames.push_back({ true, true, false, inList, depth });
-            break;
-        case Token::listOpen:
-            if (!listsInside && inList)
-                noValue(token);
-            else
-                m_frames.push_back({ false, true, listsInside, true, depth });
-            break;
-        case Token::dictionaryClose:
-        case Token::listClose:
-        case Token::delimiter:
-            noValue(token);
-            break;
-        }
+    if (token == Token::listOpen && !m_nesting.inside() && m_picture == Picture::value)
+        m_value = { ValueKind::list, {}, {}, 0 };
+    ValueNesting::Part part = ValueNesting::Part::delimiter;
+    switch (token) {
+    case Token::word:
+        part = keyword ? ValueNesting::Part::keyword : ValueNesting::Part::value;
+        break;
+    case Token::string:
+        part = ValueNesting::Part::value;
+        break;
+    case Token::name:
+        part = ValueNesting::Part::name;
+        break;
+    case Token::dictionaryOpen:
+        part = ValueNesting::Part::dictionaryOpen;
+        break;
+    case Token::dictionaryClose:
+        part = ValueNesting::Part::dictionaryClose;
+        break;
+    case Token::listOpen:
+        part = ValueNesting::Part::listOpen;
+        break;
+    case Token::listClose:
+        part = ValueNesting::Part::listClose;
+        break;
+    case Token::delimiter:
+        break;
+    }
+    const ValueNesting::Taken taken = m_nesting.take(part);
+    const ValueKind read = taken.itself ? kind : taken.list ? ValueKind::list : ValueKind::other;
+    if (taken.inOutermostList && m_picture == Picture::value)
+        listElement(read, taken.itself);
+    switch (taken.outside) {
+    case ValueNesting::Taken::Outside::nothing:
+        break;
+    case ValueNesting::Taken::Outside::read:
+        instructionPart(taken.itself ? token : Token::delimiter, keyword ? ValueKind::other : read);
+        break;
+    case ValueNesting::Taken::Outside::none:
+        instructionPart(Token::delimiter, ValueKind::other);
+        break;
     }
     // What the operator to come is given is kept as it stands, the two words trading places.
     if (m_keepToken)
@@ -390,47 +371,16 @@ void DrawCounter::token(Token token)
     m_token->clear();
 }
 
-void DrawCounter::valueRead(ValueKind kind)
+void DrawCounter::listElement(ValueKind kind, bool itself)
 {
-    if (m_frames.empty()) {
-        instructionPart(Token::delimiter, kind);
+    ++m_value.count;
+    if (m_value.first.size() >= 4)
         return;
-    }
-    Frame& frame = m_frames.back();
-    if (frame.dictionary) {
-        frame.keyNext = true;
-        return;
-    }
-    // An element of a list given a picture's dictionary.
-    if (m_picture == Picture::value && m_frames.size() == 1) {
-        ++m_value.count;
-        if (m_value.first.size() < 4) {
-            const bool text = kind != ValueKind::other && !m_token->tooLong;
-            m_value.first.append({ text ? kind : ValueKind::other,
-                !text                         ? QByteArray()
-                    : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
-                                              : m_token->written().toByteArray() });
-        }
-    }
-}
-
-void DrawCounter::noValue(Token ending)
-{
-    while (!m_frames.empty()) {
-        // A dictionary with a value that is none is none itself; a list goes on past it, but for
-        // its own end.
-        if (m_frames.back().dictionary) {
-            m_frames.pop_back();
-            continue;
-        }
-        if (ending == Token::listClose) {
-            m_frames.pop_back();
-            valueRead(ValueKind::list);
-        }
-        return;
-    }
-    // Outside them all, a part of the instructions that is none, whatever word ended it.
-    instructionPart(Token::delimiter, ValueKind::other);
+    const bool text = itself && kind != ValueKind::other && !m_token->tooLong;
+    m_value.first.append({ itself && !text ? ValueKind::other : kind,
+        !text                         ? QByteArray()
+            : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
+                                      : m_token->written().toByteArray() });
 }
 
 void DrawCounter::instructionPart(Token token, ValueKind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PDFReading/InlinePicture.h"
+#include "PDFReading/ValueNesting.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,15 +9,14 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 // What a drawing's instructions draw by name, counted as the instructions come a piece at a time and
 // read as the PDF library reads them: words, names, strings (their brackets nesting, a backslash
 // escaping the next byte), hexadecimal strings, lists and dictionaries are what an operator is given,
 // a comment runs to its line's end and is nothing, and each operator ends what it was given. Lists
-// and dictionaries are read as the library reads them, one inside another: where a dictionary's key
-// should stand, a bracket or an angle is a word of its own that ends the dictionary (and what holds
-// it) rather than beginning a string, as is any value nested deeper than the library reads. A «Do»
+// and dictionaries are read as the library reads them, one inside another (ValueNesting): where a
+// dictionary's key should stand, a bracket or an angle is a word of its own that ends the
+// dictionary (and what holds it) rather than beginning a string. A «Do»
 // draws the form named by the last it was given («/Fm1 Do», «(Fm1) Do», «5 Do»), and an «scn» or
 // «SCN» fills or strokes with the pattern so named («/P1 scn»); one given a list or a dictionary
 // last is counted as drawn without a name. An operator's word inside a list or a dictionary, which
@@ -101,14 +101,6 @@ private:
     enum class Token : quint8 { word, name, string, dictionaryOpen, dictionaryClose, listOpen, listClose, delimiter };
     // What the operator to come was given last.
     enum class Given : quint8 { nothing, word, other };
-    // A dictionary or a list being read, and the depth its values are read at.
-    struct Frame {
-        bool dictionary = false;
-        bool keyNext = true; // of a dictionary: a key comes next, not its value
-        bool listsInside = true; // of a list: whether a list inside it is read as one
-        bool inList = false; // whether it stands inside a list, at any depth
-        int depth = 0;
-    };
     // Where a picture written inline stands: its dictionary being read, its key waiting for a value,
     // or its data ended and the instructions read on to its «EI».
     enum class Picture : quint8 { none, key, value, toEnd };
@@ -116,14 +108,10 @@ private:
     void step(char c);
     void betweenWords(char c);
     void endWord();
-    // Whether the library reads the next thing as one word (where a dictionary's key should stand,
-    // or nested too deep), not as a string.
-    bool wordNext() const;
     void token(Token token);
-    // A value of the dictionary or list being read has been read whole, or was none, ended by the
-    // token given.
-    void valueRead(InlinePicture::Value::Kind kind);
-    void noValue(Token ending);
+    // A value read whole directly inside a list given to a picture's dictionary: the token read,
+    // or a list or dictionary it ended.
+    void listElement(InlinePicture::Value::Kind kind, bool itself);
     // A part of the instructions outside every list and dictionary has been read whole.
     void instructionPart(Token token, InlinePicture::Value::Kind kind);
     void operand(Given given);
@@ -145,7 +133,7 @@ private:
     int m_stringDepth = 0;
     bool m_escaped = false;
     int m_hexDigit = -1; // the first of a pair in a hexadecimal string
-    std::vector<Frame> m_frames; // the dictionaries and lists being read, the innermost last
+    ValueNesting m_nesting;
 
     Picture m_picture = Picture::none;
     InlinePicture m_inline;
