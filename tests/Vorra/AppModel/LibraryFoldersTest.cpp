@@ -463,6 +463,74 @@ TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
     }
 }
 
+// The person's own folder renamed while the sample books are shown, with or without a link left at
+// its path: leaving the sample books, by asking to or by a receipt handed over, opens the own books
+// where the folder lies now, found by its identity, never new books at the old path; a rename with no
+// link is told as a rename is, at once and once more at the next start, which opens them there.
+TEST_F(LibraryFoldersTest, LeavingTheSampleBooksFollowsTheOwnFolderRenamed)
+{
+    const ScopedVariable named("VORRA_LIBRARY_DIR", libraryPath());
+    const QString moved = tempPath(u"Moved"_s);
+    const QByteArray lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const auto quotedPath = [](const QString& path) { return u"\u201C"_s + path + u"\u201D"_s; };
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        qsizetype expenses; // the own books' afterwards
+    } ways[] = {
+        { "left by asking", [&] { m_model->leaveSample(); }, 1 },
+        { "left for a receipt handed over",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { writeFile(tempPath(u"Lotus.pdf"_s), lotus) })));
+            },
+            2 },
+    };
+    for (const auto& way : ways) {
+        for (const bool linkLeft : { false, true }) {
+            SCOPED_TRACE(std::string(way.way) + (linkLeft ? ", a link left" : ""));
+            startAfresh(moved);
+            loadBooksWithAReceipt();
+            m_model->books().changeLib([](Library& lib) { lib.onboarded = true; });
+            m_model->openSample();
+            ASSERT_TRUE(m_model->books().isSample());
+            ASSERT_TRUE(QDir().rename(libraryPath(), moved));
+            ASSERT_TRUE(!linkLeft || QFile::link(moved, libraryPath()));
+            ToastLog toasts(m_model->toast());
+
+            way.leave();
+            EXPECT_FALSE(m_model->books().isSample());
+            ASSERT_TRUE(m_model->books().loaded());
+            const QString now = QFileInfo(moved).canonicalFilePath();
+            EXPECT_EQ(m_model->books().store().folder(), linkLeft ? libraryPath() : now);
+            EXPECT_EQ(m_model->books().lib().expenses.size(), way.expenses);
+            for (const Expense& expense : m_model->books().lib().expenses) {
+                EXPECT_TRUE(QFileInfo(moved + u'/' + expense.attachments.value(0).path).isFile());
+            }
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+            const QString told = u"The library folder was moved outside Vorra to "_s + quotedPath(now)
+                + u", so your books are saved there now, with everything filed in it."_s;
+            EXPECT_EQ(toasts.texts().count(told), linkLeft ? 0 : 1) << toasts.texts().join(u" | "_s).toStdString();
+
+            m_model->books().changeLib([](Library& lib) { lib.business.name = u"Own, after the sample"_s; });
+            m_model->saveNow();
+            m_model.reset();
+            EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+
+            const QString toldNext = u"While your books were open, their library folder was moved outside Vorra from "_s
+                + quotedPath(libraryPath()) + u" to "_s + quotedPath(now)
+                + u", so they were saved there, with everything filed in it."_s;
+            AppModel start(AppModel::libraryFolder(), std::make_shared<ManualScheduler>());
+            ToastLog toldAtStart(start.toast());
+            start.load();
+            ASSERT_TRUE(start.books().loaded());
+            EXPECT_EQ(QFileInfo(start.books().store().folder()).canonicalFilePath(), now);
+            EXPECT_EQ(start.books().lib().business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(toldAtStart.texts(), linkLeft ? QStringList() : QStringList { toldNext });
+        }
+    }
+}
+
 TEST_F(LibraryFoldersTest, OpeningTheSampleBooksBuildsThemAfreshBesideTheOwnBooks)
 {
     const ScopedVariable folder("VORRA_LIBRARY_DIR", libraryPath());
