@@ -64,7 +64,7 @@ QString resolved(const QString& path)
 // plain file (never a link, which the write would follow).
 bool staysInLibrary(const LibraryStore& store, const QString& label, const QString& path)
 {
-    const QString library = resolved(store.folder());
+    const QString library = resolved(store.location());
     if (library.isEmpty() || resolved(QFileInfo(path).path()) != library + u"/Invoices/"_s + label)
         return false;
     std::error_code error;
@@ -120,6 +120,12 @@ std::optional<QString> PDFArchive::write(const Request& request)
     const LibraryStore& store = request.store;
     const QString label = books.fy(document->issueDate).label();
     const QString folder = store.invoicesFolder() + u'/' + label;
+    // Within the library folder the books were opened from, never a folder made again where it was.
+    try {
+        store.prepare();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     FolderOps::makeFolder(folder); // a failure shows in the write
     const QString path = folder + u'/' + archiveName(books, *document);
     if (!staysInLibrary(store, label, path))

@@ -56,7 +56,7 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
     // Books other than the sample books were opened: the user's own are no longer kept aside.
     if (!m_books.m_isSample) {
         m_ownBooks = LibraryLock();
-        m_ownFolder.clear();
+        m_ownStore.reset();
     }
     noteHeldFolder();
     return holder;
@@ -64,8 +64,8 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
 
 std::optional<QString> AppModel::heldFolder() const
 {
-    if (m_ownBooks.isHeld())
-        return m_ownFolder;
+    if (m_ownBooks.isHeld() && m_ownStore)
+        return m_ownStore->folder();
     if (m_disk.lock.holds(m_books.m_store.folder()))
         return m_books.m_store.folder();
     return std::nullopt;
@@ -89,10 +89,12 @@ void AppModel::noteHeldFolder()
 
 BooksWrite AppModel::nextWrite()
 {
+    followLibraryFolder();
     BooksWrite write { m_books.m_store, m_books.m_lib, m_books.m_revision, m_disk.file, std::nullopt, m_disk.aside,
-        m_disk.asideNote, m_disk.folder };
+        m_disk.asideNote, m_disk.change };
     // Another program may have taken the folder since (its lock file removed, or the folder put
-    // back from elsewhere): then the library file is theirs to write.
+    // back from elsewhere): then the library file is theirs to write. The folder this program
+    // holds, however it is reached now, is its own.
     if (!m_disk.aside)
         write.heldBy = lockBooks();
     return write;
@@ -104,7 +106,8 @@ void AppModel::recordWrite(const BooksWritten& written)
         return;
     m_disk.books = written.books;
     m_disk.revision = written.revision;
-    m_disk.folder = written.folder;
+    if (written.folderPath == m_books.m_store.folder())
+        m_books.m_store.setOpenedFolder(written.folder);
     if (written.aside) {
         m_disk.aside = written.aside;
         m_disk.asideNote = written.asideNote;
@@ -114,12 +117,22 @@ void AppModel::recordWrite(const BooksWritten& written)
     // A first save made the folder: from now on this program holds it.
     if (!m_disk.lock.isHeld())
         lockBooks();
-    // Said once, as the save that made the folder again is the one that found it gone.
-    if (written.folderGone) {
-        const QString folder = m_books.m_store.folder();
-        m_toast->showInTurn(*written.folderGone, u"exclamationmark.triangle"_s,
-            { u"Show Library"_s, [this, folder] { reveal(folder); } });
+    // Books saved into a folder are its own again: a start that finds the folder gone no longer
+    // looks for them elsewhere.
+    forgetBooksMovedFrom(written.folderPath);
+    if (written.change) {
+        // Said once, by the save that wrote the books where they went; a later start follows them
+        // there.
+        if (m_disk.change == written.change)
+            m_disk.change.reset();
+        tellFolderChanged(written.change->from, written.folderPath, written.changeText);
     }
+}
+
+void AppModel::tellFolderChanged(const QString& from, const QString& to, const QString& text)
+{
+    rememberBooksMoved(from, to);
+    m_toast->showInTurn(text, u"exclamationmark.triangle"_s, { u"Show Library"_s, [this, to] { reveal(to); } });
 }
 
 void AppModel::startBackgroundSave()

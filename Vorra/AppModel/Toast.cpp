@@ -158,7 +158,41 @@ Toast::Offers Toast::offersOf(const QList<QUuid>& undos) const
 
 bool Toast::byKey(const QList<QUuid>& undos) const
 {
-    return undos.size() == 1 && !m_offers.isEmpty() && m_offers.last()->id == undos.first();
+    return m_keyReaches && undos.size() == 1 && !m_offers.isEmpty() && m_offers.last()->id == undos.first();
+}
+
+void Toast::setKeyReachesUndos(bool reaches)
+{
+    if (std::exchange(m_keyReaches, reaches) != reaches)
+        reword();
+}
+
+void Toast::reword()
+{
+    if (!m_current || !m_current->undoes)
+        return;
+    Message message = *m_current;
+    QList<QUuid> undos;
+    if (m_currentNews) {
+        const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
+        message.text = message.said = told.text;
+        undos = told.undos;
+    } else {
+        for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
+            if (offer->shownAs == m_current->id)
+                undos.append(offer->id);
+        }
+    }
+    message.byKey = byKey(undos);
+    if (message.text == m_current->text && message.byKey == m_current->byKey)
+        return;
+    // The same offer in other words: what it offers is shown as it, its time left as it was.
+    message.id = QUuid::createUuid();
+    for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
+        if (offer->shownAs == m_current->id)
+            offer->shownAs = message.id;
+    }
+    setCurrent(std::move(message));
 }
 
 void Toast::keep(const QUuid& undo)

@@ -139,8 +139,15 @@ public:
 
     // Whether the Undo (offerUndo's id) is on offer still.
     bool offers(const QUuid& undo) const { return offerOf(undo) != nullptr; }
-    // Whether Edit › Undo (Ctrl+Z) takes back just these Undos now: one, the last on offer.
+    // Whether Edit › Undo (Ctrl+Z) takes back just these Undos now: one, the last on offer, while
+    // Ctrl+Z pressed where the keyboard is reaches the Undos on offer.
     bool byKey(const QList<QUuid>& undos) const;
+    // Whether Ctrl+Z, pressed where the keyboard is now, reaches the Undos on offer (Edit › Undo), as
+    // the window tells it: not while the keyboard is in a text box that takes Ctrl+Z for typing of
+    // its own to take back, nor in another window. The message on screen follows: for the rest of
+    // its time, it says Ctrl+Z takes back its Undo only while that is true, its own Undo on offer
+    // either way.
+    void setKeyReachesUndos(bool reaches);
     // Keeps the Undo on offer until it is let go, for what is about to tell of it: the Undos on offer
     // do not end meanwhile, though their time runs out; they end once nothing keeps one of them.
     // Each keep is let go once; an Undo taken back meanwhile is simply no longer on offer.
@@ -200,6 +207,9 @@ private:
     // Tells the news on screen anew once Undos were taken back: with those it offers still on offer,
     // in words true now (new words for their full time), or not at all when none is left.
     void retell();
+    // Tells the message on screen that offers Undos in words true now of Ctrl+Z, for the time it has
+    // left.
+    void reword();
     void endOffers();
     void press(std::function<void()> callback);
     void setCurrent(std::optional<Message> message);
@@ -219,6 +229,8 @@ private:
     // Their time has run out while one was kept; how often each Undo is kept, by its id.
     bool m_offersDue = false;
     QHash<QUuid, int> m_kept;
+    // Whether Ctrl+Z where the keyboard is reaches the Undos on offer.
+    bool m_keyReaches = true;
     // The news that waits for its turn, the next first.
     QList<std::shared_ptr<News>> m_waiting;
 };

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -14,17 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString resolvedFolder(const QString& folder)
-{
-    const QFileInfo info(folder);
-    return info.isDir() ? info.canonicalFilePath() : QString();
-}
-
-QByteArray lockPath(const QString& resolved)
-{
-    return QFile::encodeName(resolved + u'/' + QString::fromLatin1(LibraryLock::fileName));
-}
 
 constexpr char kLeaving[] = "leaving";
 
@@ -77,7 +65,7 @@ LibraryLock::~LibraryLock()
 
 LibraryLock::LibraryLock(LibraryLock&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
-    , m_folder(std::move(other.m_folder))
+    , m_folder(std::exchange(other.m_folder, HeldFolder()))
     , m_device(other.m_device)
     , m_inode(other.m_inode)
     , m_holder(std::move(other.m_holder))
@@ -91,7 +79,7 @@ LibraryLock& LibraryLock::operator=(LibraryLock&& other) noexcept
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
-        m_folder = std::move(other.m_folder);
+        m_folder = std::exchange(other.m_folder, HeldFolder());
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_holder = std::move(other.m_holder);
@@ -108,6 +96,7 @@ void LibraryLock::release()
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
+    m_folder = HeldFolder();
 }
 
 QString LibraryLock::thisHost()
@@ -118,10 +107,12 @@ QString LibraryLock::thisHost()
 LibraryLock LibraryLock::take(const QString& folder, const QString& address)
 {
     LibraryLock lock;
-    const QString resolved = resolvedFolder(folder);
-    if (resolved.isEmpty())
+    // The folder is held as the base of the lock file's name, so that the lock file is the one
+    // inside that folder however it is renamed meanwhile.
+    const HeldFolder held = HeldFolder::at(folder);
+    if (!held.isHeld())
         return lock;
-    const int descriptor = ::open(lockPath(resolved).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int descriptor = ::openat(held.descriptor(), fileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return lock;
     int locked;
@@ -136,8 +127,8 @@ LibraryLock LibraryLock::take(const QString& folder, const QString& address)
     ::fstat(descriptor, &status);
     writeWhole(descriptor, describe(address, false)); // naming the holder is a courtesy; the lock is what counts
     lock.m_descriptor = descriptor;
+    lock.m_folder = held;
     lock.m_address = address;
-    lock.m_folder = resolved;
     lock.m_device = quint64(status.st_dev);
     lock.m_inode = quint64(status.st_ino);
     return lock;
@@ -145,10 +136,10 @@ LibraryLock LibraryLock::take(const QString& folder, const QString& address)
 
 std::optional<LibraryLock::Holder> LibraryLock::holderOf(const QString& folder)
 {
-    const QString resolved = resolvedFolder(folder);
-    if (resolved.isEmpty())
+    const HeldFolder held = HeldFolder::at(folder);
+    if (!held.isHeld())
         return std::nullopt;
-    const int descriptor = ::open(lockPath(resolved).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int descriptor = ::openat(held.descriptor(), fileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     std::optional<Holder> holder;
@@ -172,13 +163,24 @@ bool LibraryLock::isStillHeld() const
 {
     if (!isHeld())
         return false;
+    // The lock file inside the folder held, wherever the folder lies now.
     struct stat status { };
-    if (::lstat(lockPath(m_folder).constData(), &status) != 0)
+    if (::fstatat(m_folder.descriptor(), fileName, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     return quint64(status.st_dev) == m_device && quint64(status.st_ino) == m_inode;
 }
 
 bool LibraryLock::holds(const QString& folder) const
 {
-    return isHeld() && resolvedFolder(folder) == m_folder;
+    return isHeld() && m_folder.isAt(folder);
+}
+
+std::optional<FolderIdentity> LibraryLock::folder() const
+{
+    return isHeld() ? m_folder.identity() : std::nullopt;
+}
+
+std::optional<QString> LibraryLock::whereNow() const
+{
+    return isHeld() ? m_folder.whereNow() : std::nullopt;
 }

@@ -52,6 +52,34 @@ QString notAFile(const QString& path)
     return u"something other than a file"_s;
 }
 
+// The first bytes, at most `most`, of the regular file at `path`, opened without waiting so that a
+// pipe put under its name is never waited on; empty for anything else.
+QByteArray readSmallFile(const QString& path, qsizetype most)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QByteArray bytes;
+    struct stat status { };
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(most);
+        qsizetype done = 0;
+        while (done < most) {
+            const ssize_t count = ::read(descriptor, bytes.data() + done, size_t(most - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        bytes.truncate(done);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+constexpr qsizetype kLargestNote = 64 * 1024;
+
 } // namespace
 
 LibraryStore::LibraryStore(const QString& folder)
@@ -78,50 +106,78 @@ QString LibraryStore::defaultFolder()
 
 QString LibraryStore::fileURL() const
 {
-    return m_folder + u"/vorra.json"_s;
+    return location() + u"/vorra.json"_s;
 }
 
 QString LibraryStore::refusedPDFsFile() const
 {
-    return m_folder + u"/refused-pdfs.txt"_s;
+    return location() + u"/refused-pdfs.txt"_s;
 }
 
 QString LibraryStore::receiptDigestsFile() const
 {
-    return m_folder + u"/receipt-digests.txt"_s;
+    return location() + u"/receipt-digests.txt"_s;
+}
+
+QString LibraryStore::noteFile() const
+{
+    return location() + u"/vorra-note.txt"_s;
+}
+
+LibraryStore LibraryStore::withFolder(const QString& folder) const
+{
+    LibraryStore moved(folder, m_writer);
+    moved.m_standardWriter = m_standardWriter;
+    moved.m_largestFile = m_largestFile;
+    return moved;
 }
 
 QString LibraryStore::receiptsFolder() const
 {
-    return m_folder + u"/Receipts"_s;
+    return location() + u"/Receipts"_s;
 }
 
 QString LibraryStore::invoicesFolder() const
 {
-    return m_folder + u"/Invoices"_s;
+    return location() + u"/Invoices"_s;
 }
 
 QString LibraryStore::assetsFolder() const
 {
-    return m_folder + u"/Assets"_s;
+    return location() + u"/Assets"_s;
 }
 
 QString LibraryStore::backupsFolder() const
 {
-    return m_folder + u"/Backups"_s;
+    return location() + u"/Backups"_s;
 }
 
 QString LibraryStore::removedFolder() const
 {
-    return m_folder + u"/Removed"_s;
+    return location() + u"/Removed"_s;
+}
+
+std::optional<QString> LibraryStore::whereNow() const
+{
+    if (!m_opened.isHeld() || m_opened.isAt(m_folder))
+        return m_folder;
+    return m_opened.whereNow();
+}
+
+QString LibraryStore::location() const
+{
+    return whereNow().value_or(m_folder);
 }
 
 void LibraryStore::prepare() const
 {
+    const QString folder = location();
     // A folder that is a link to a drive not mounted would otherwise fail as "File exists".
-    if (const std::optional<QString> missing = missingLinkTarget(m_folder))
+    if (const std::optional<QString> missing = missingLinkTarget(folder))
         throw StoreError::notFound(*missing);
-    for (const QString& path : { m_folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
+    if (m_opened.isHeld() && !m_opened.isAt(folder))
+        throw StoreError::notFound(m_folder);
+    for (const QString& path : { folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
         if (const QString failure = makeFolder(path); !failure.isEmpty())
             throw StoreError::unwritable(failure);
     }
@@ -135,8 +191,8 @@ std::optional<Library> LibraryStore::load() const
     if (const std::optional<QString> missing = missingLinkTarget(path))
         throw StoreError::notFound(*missing);
     // A file where the folder should be would read as a first run whose every save fails.
-    if (const QFileInfo folder(m_folder); folder.exists() && !folder.isDir())
-        throw StoreError::notAFolder(m_folder);
+    if (const QFileInfo folder(location()); folder.exists() && !folder.isDir())
+        throw StoreError::notAFolder(location());
     removeStaleTemporaryFiles();
     if (!QFileInfo::exists(path))
         return std::nullopt;
@@ -180,6 +236,35 @@ std::optional<Library> LibraryStore::load() const
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(path), hasBackup());
     }
+}
+
+bool LibraryStore::addNote(const QString& line) const
+{
+    QByteArray bytes = readSmallFile(noteFile(), kLargestNote);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    bytes += line.simplified().toUtf8() + '\n';
+    try {
+        writeFileAtomically(noteFile(), bytes);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+QString LibraryStore::note() const
+{
+    QStringList lines;
+    for (const QByteArray& line : readSmallFile(noteFile(), kLargestNote).split('\n')) {
+        if (const QString text = QString::fromUtf8(line).simplified(); !text.isEmpty())
+            lines.append(text);
+    }
+    return lines.join(u' ');
+}
+
+void LibraryStore::removeNote() const
+{
+    QFile::remove(noteFile());
 }
 
 bool LibraryStore::hasBackup() const
@@ -276,8 +361,8 @@ void LibraryStore::removeStaleTemporaryFiles() const
     // "Backups".
     const QString libraryFileFolder = QFileInfo(realPath(fileURL())).absolutePath();
     ::removeStaleTemporaryFiles(libraryFileFolder);
-    if (libraryFileFolder != m_folder)
-        ::removeStaleTemporaryFiles(m_folder);
+    if (const QString folder = location(); libraryFileFolder != folder)
+        ::removeStaleTemporaryFiles(folder);
     ::removeStaleTemporaryFiles(backupsFolder());
 }
 

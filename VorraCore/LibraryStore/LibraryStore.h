@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldFolder.h"
 #include "Models/Expense.h"
 #include "Models/Library.h"
 #include "Models/LibraryJSON.h"
@@ -14,7 +15,10 @@
 #include <optional>
 
 // The library folder on disk: the library file, its daily backups, and the receipt files of the
-// expenses. It holds nothing but the folder's location; every operation goes to the disk.
+// expenses. It holds the folder's path and, once the books were read from it or saved into it, the
+// folder itself, held open; every operation goes to the disk, into the folder where it lies now
+// (location()): renamed or moved on its disk outside Vorra, with or without a link left at its path,
+// it is still the books' folder, and what is filed, written, removed or looked up goes there.
 class LibraryStore {
 public:
     // A failure of the library folder, with the sentence the user sees.
@@ -25,7 +29,8 @@ public:
             unwritable, // payload: what went wrong writing
             notAFile,
             // payload: where the library should be. The library file or folder, or a folder on the
-            // way to it, is a link to something missing, such as a drive that is not mounted.
+            // way to it, is a link to something missing, such as a drive that is not mounted; or the
+            // folder the books were opened from is no longer at its path (moved or removed).
             notFound,
             // payload: why the library folder cannot be copied where the user asked.
             moveRefused,
@@ -82,7 +87,25 @@ public:
     // The per-user data folder, then "Vorra" and "Library".
     static QString defaultFolder();
 
+    // The path the books know their folder by: where it lay when they were read from it or last
+    // saved into it, until the model follows it where it lies now and tells so.
     const QString& folder() const { return m_folder; }
+    // The same store (its writer, its largest file) over another folder, not yet opened.
+    LibraryStore withFolder(const QString& folder) const;
+    // The library folder the books were read from or last saved into, held open and known by its
+    // identity. Once it is known, every place in the store is in that folder where it lies now, and
+    // nothing makes a library folder at the path where another folder, or none, lies now: a folder
+    // removed outside Vorra has prepare(), and so save() and filing, throw StoreError::notFound, as
+    // a folder made again would hold none of the receipts the books name.
+    void setOpenedFolder(HeldFolder folder) { m_opened = std::move(folder); }
+    const HeldFolder& openedFolder() const { return m_opened; }
+    // Where the library folder lies now: its path while that path (or a link at it) leads to the
+    // folder opened, or none was opened yet; else the path the folder opened has now, renamed or
+    // moved on its disk; absent once that folder was removed.
+    std::optional<QString> whereNow() const;
+    // Where the store's files are now: whereNow(), or the folder's path once it was removed (where
+    // nothing is made). Every place below is inside it.
+    QString location() const;
     // The largest library file load() reads and save() writes: LibraryJSON::kLargestFile, which
     // only tests change, to try the limit on small books.
     qsizetype largestFile() const { return m_largestFile; }
@@ -98,9 +121,19 @@ public:
     // The small file beside the books that keeps the digests of the receipt files filed
     // (ReceiptDigestCache), so that they are not read again at every start.
     QString receiptDigestsFile() const;
+    // The small file beside the books that keeps what the next start of Vorra tells of them: where
+    // they were saved when they could not go into the library file, a line each.
+    QString noteFile() const;
+    // Adds a line to the note; false when it could not be written.
+    bool addNote(const QString& line) const;
+    // The lines of the note, joined by a space; empty when there is none. Only a regular file is
+    // read, and only its first 64 kB.
+    QString note() const;
+    void removeNote() const;
 
     // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
-    // StoreError::notFound when the folder is behind a link that leads nowhere.
+    // StoreError::notFound when the folder is behind a link that leads nowhere or is not the folder
+    // opened (setOpenedFolder).
     void prepare() const;
     // The library in the folder; absent when the folder holds no library file. A file that cannot
     // be read or is not a whole library throws StoreError::unreadable and is left as it was; a
@@ -128,7 +161,8 @@ public:
     // Files bytes received without a file (an e-mail attachment) under their name.
     Attachment writeAttachment(
         const QByteArray& data, const QString& name, const Day& date, const NamedPath& named = {}) const;
-    // Moves the attachment's file into "Removed"; reports nothing.
+    // Moves the attachment's file into "Removed"; reports nothing. Where the file is not, nothing is
+    // made, the library folder least of all.
     void removeAttachment(const Attachment& attachment) const;
     // Where an attachment's file lies; absent when its stored path leads anywhere but into
     // "Receipts" (see resolve).
@@ -142,8 +176,9 @@ public:
     // Where the business logo lies; absent when there is none or its stored path leads anywhere
     // but into "Assets".
     std::optional<QString> logoURL(const Business& business) const;
-    // A location inside the folder as the path to store; any other location as its full path.
-    QString relative(const QString& location) const;
+    // A location inside the folder (where it lies now) as the path to store; any other location as
+    // its full path.
+    QString relative(const QString& place) const;
     // Copies everything in the folder into `destination` and returns a store over the copy. Throws
     // StoreError::moveRefused for a destination inside this folder, StoreError::unwritable on a
     // name clash, else FileError.
@@ -170,4 +205,5 @@ private:
     // whole text and writes the backup itself.
     bool m_standardWriter = false;
     qsizetype m_largestFile = LibraryJSON::kLargestFile;
+    HeldFolder m_opened;
 };

@@ -44,7 +44,7 @@ kept: as events hears them, an expense deleted by a key, its toast said and the 
 by Ctrl+Z; a refused amount; a refused date's reason said once for each press it stops, and its text set
 through the text interface read whole; number boxes emptied through the bus answered as the keys'
 edit is read, Escape in a number box and a refused text left as another record opens said with the
-value kept, and a bank line's Match said.
+value kept, a bank line's Match said, and the banner of a save that failed said as it shows.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -1348,7 +1348,7 @@ class Check:
 
     def run_kept(self):
         self.hear_in_turn((self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
-                           self.match_heard))
+                           self.match_heard, self.banner_said))
 
     def hear_in_turn(self, parts):
         """Each part over the sample books, as a screen reader hears it; a part that fails does not stop
@@ -2216,6 +2216,36 @@ class Check:
         wait_for("Ctrl+Z to bring the expense back", lambda: self.books() == before)
         if not deleted:
             self.problem("Delete in the list 'Expenses' deleted nothing")
+
+    def banner_said(self):
+        """A change whose save fails (the books file's place taken by a folder) shows the banner that
+        says so, and its words are said as it shows; once the file is back, Try Again saves the change
+        and takes the banner away."""
+        self.screen("Expenses")
+        listing = self.need(self.look(), "list", "Expenses")
+        self.focus_on(listing, "the list 'Expenses'")
+        self.key("Down")
+        books = self.books_path()
+        before = self.books()
+        os.rename(books, books + ".away")
+        os.mkdir(books)
+        try:
+            heard = self.keys_heard("Delete in the list 'Expenses' with the books file away", "Delete",
+                                    wanted=lambda h: h.type.startswith("object:announcement")
+                                    and h.data.startswith("Vorra couldn’t save"))
+        finally:
+            os.rmdir(books)
+            os.rename(books + ".away", books)
+        said = [h.data for h in heard if h.type.startswith("object:announcement")]
+        self.figures.append(f"the banner of a save that failed was said as {said}")
+        if sum(1 for text in said if text.startswith("Vorra couldn’t save")) != 1:
+            self.problem(f"the banner of a save that failed was said as {said}")
+        act(wait_for("the banner's Try Again", lambda: self.find(self.look(), "push button", "Try Again")).acc,
+            "Press")
+        wait_for("Try Again to take the banner away",
+                 lambda: self.find(self.look(), "push button", "Try Again") is None)
+        if not any("expenses" in change for change in self.books_change("the delete saved by Try Again", before)):
+            self.problem("Try Again did not save the expense deleted")
 
     def choose_rate(self, button, rate):
         """Chooses a rate in a rate menu, by its item's press, and waits for the button to show it."""

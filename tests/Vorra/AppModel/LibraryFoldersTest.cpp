@@ -1,7 +1,21 @@
+#include "AppModel/DocumentActions.h"
+#include "AppModel/ExpenseActions.h"
+#include "AppModel/IncomingFiles.h"
+#include "AppModel/PDFArchive.h"
+#include "AppModel/ReceiptIntake.h"
 #include "AppModel/SettingsActions.h"
+#include "AppModel/StatementImport.h"
 #include "ExpenseTestSupport.h"
 
+#include "VorraCore/Receipts/ReceiptPictures.h"
+#include "support/BooksBuilder.h"
+
 #include <QSettings>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,7 +26,60 @@ const QString kLibraryPathKey = u"libraryPath"_s;
 
 class LibraryFoldersTest : public ModelTest {
 protected:
-    void TearDown() override { QSettings().remove(kLibraryPathKey); }
+    void TearDown() override
+    {
+        QSettings().remove(kLibraryPathKey);
+        QSettings().remove(u"movedBooks"_s);
+    }
+
+    // A model over no library yet, nothing left of the last round's folders and what a start
+    // remembered of them.
+    void startAfresh(const QString& moved)
+    {
+        m_model.reset();
+        QFile::setPermissions(libraryPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(libraryPath()); // a link first, so that nothing is removed through it
+        for (const QString& folder : QStringList { libraryPath(), moved } + savedFolders())
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        QSettings().remove(u"movedBooks"_s);
+        // A clock of its own: what the last round's model left to run went with it.
+        m_scheduler = std::make_shared<ManualScheduler>();
+        m_model = std::make_unique<AppModel>(libraryPath(), m_scheduler);
+    }
+
+    // The folders made for books whose library folder was removed.
+    QStringList savedFolders() const
+    {
+        QStringList folders;
+        for (const QString& name : QDir(tempPath(QString())).entryList({ u"Library (saved *)"_s }, QDir::Dirs))
+            folders.append(tempPath(name));
+        return folders;
+    }
+    QString savedFolder() const { return savedFolders().value(0); }
+
+    // Writes of this process fail as on a full disk, for as long as the value lives: a folder made
+    // unwritable keeps the system's administrator out only so.
+    class FullDisk {
+    public:
+        FullDisk()
+        {
+            getrlimit(RLIMIT_FSIZE, &m_previous);
+            m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = m_previous;
+            limited.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~FullDisk()
+        {
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+            std::signal(SIGXFSZ, m_previousHandler);
+        }
+
+    private:
+        rlimit m_previous {};
+        void (*m_previousHandler)(int) = nullptr;
+    };
+    std::optional<FullDisk> m_unwritable;
 
     // Books with one expense and its receipt file, loaded and on disk.
     void loadBooksWithAReceipt()
@@ -26,73 +93,241 @@ protected:
     }
 };
 
-// A library folder moved or removed outside Vorra while the books are open is made again by the
-// next save, as a folder removed by hand always was, and that save says once where the books are
-// saved now and that the receipts filed before may be in the folder moved: also when a receipt was
-// filed into the new folder first. The library file alone removed is written again without a word.
-TEST_F(LibraryFoldersTest, AFolderGoneWhileTheBooksAreOpenIsMadeAgainAndSaidOnce)
+// The library folder renamed, renamed with a link left at its old path, removed, or made unwritable
+// while the books are open, followed by a change saved in its time or by a quit at once: where the
+// books are written and their receipts lie, what is told then, and what the next start opens and
+// tells (once). Nothing is ever made at the old path; the program's own lock is never another's.
+TEST_F(LibraryFoldersTest, TheBooksAreWrittenWhereTheLibraryIs)
 {
+    const ScopedVariable named("VORRA_LIBRARY_DIR", libraryPath());
     const QString moved = tempPath(u"Moved"_s);
-    const QString told = u"The library folder was moved or removed outside Vorra, so your books are now saved in a new "
-                         u"folder at “"_s
-        + libraryPath() + u"”. Receipts filed before may be in the folder you moved."_s;
+    const auto quotedPath = [](const QString& path) { return u"\u201C"_s + path + u"\u201D"_s; };
+    const auto movedTold = [&](const QString&) {
+        return u"The library folder was moved outside Vorra to "_s + quotedPath(moved)
+            + u", so your books are saved there now, with everything filed in it."_s;
+    };
+    const auto movedToldNext = [&](const QString&) {
+        return u"While your books were open, their library folder was moved outside Vorra from "_s
+            + quotedPath(libraryPath()) + u" to "_s + quotedPath(moved)
+            + u", so they were saved there, with everything filed in it."_s;
+    };
+    const QString receiptsLeft = u" The receipts they name were in the folder removed, and are not in the new one."_s;
+    const auto removedTold = [&](const QString& saved) {
+        return u"The library folder "_s + quotedPath(libraryPath())
+            + u" was removed outside Vorra, so your books were saved in a new folder, "_s + quotedPath(saved) + u"."_s
+            + receiptsLeft;
+    };
+    const auto removedToldNext = [&](const QString& saved) {
+        return u"While your books were open, their library folder "_s + quotedPath(libraryPath())
+            + u" was removed outside Vorra, so they were saved in a new folder, "_s + quotedPath(saved) + u"."_s
+            + receiptsLeft;
+    };
+    const auto nothing = [](const QString&) { return QString(); };
     const struct {
         const char* what;
         std::function<bool()> outside;
-        bool receiptFirst;
-        bool said;
-    } cases[] = {
-        { "the folder moved", [&] { return QDir().rename(libraryPath(), moved); }, false, true },
-        { "the folder moved, then a receipt filed", [&] { return QDir().rename(libraryPath(), moved); }, true, true },
-        { "the folder removed", [&] { return QDir(libraryPath()).removeRecursively(); }, false, true },
-        { "the library file alone removed", [&] { return QFile::remove(libraryFile()); }, false, false },
+        // Where the books are written (empty: nowhere), given the folder made for them.
+        std::function<QString(const QString& saved)> writtenTo;
+        bool receiptsBeside;
+        bool oldPathLeft; // what the person left at the old path (a link, the folder itself)
+        std::function<QString(const QString& saved)> told;
+        std::function<QString(const QString& saved)> toldNext;
+    } rows[] = {
+        { "renamed", [&] { return QDir().rename(libraryPath(), moved); }, [&](const QString&) { return moved; }, true,
+            false, movedTold, movedToldNext },
+        { "renamed, a link left at the old path",
+            [&] { return QDir().rename(libraryPath(), moved) && QFile::link(moved, libraryPath()); },
+            [&](const QString&) { return libraryPath(); }, true, true, nothing, nothing },
+        { "removed", [&] { return QDir(libraryPath()).removeRecursively(); },
+            [](const QString& saved) { return saved; }, false, false, removedTold, removedToldNext },
+        { "made unwritable",
+            [&] {
+                m_unwritable.emplace();
+                return QFile::setPermissions(libraryPath(), QFile::ReadOwner | QFile::ExeOwner);
+            },
+            nothing, true, true, nothing, nothing },
     };
-    QStringList revealed;
-    m_model->reveal = [&revealed](const QString& folder) { revealed.append(folder); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir(libraryPath()).removeRecursively());
-        ASSERT_TRUE(QDir(moved).removeRecursively());
-        loadBooksWithAReceipt();
-        const Library before = m_model->books().lib();
-        m_model->toast().dismiss();
-        ToastLog toasts(m_model->toast());
+    for (const auto& row : rows) {
+        for (const bool quitAtOnce : { false, true }) {
+            SCOPED_TRACE(std::string(row.what) + (quitAtOnce ? ", a quit at once" : ", a change"));
+            startAfresh(moved);
+            loadBooksWithAReceipt();
+            const Expense kept = m_model->books().lib().expenses.first();
+            Expense cab = expenseOf(u"Cab"_s, Day(2025, 6, 2), 300);
+            m_model->books().changeLib([&](Library& lib) { lib.expenses.append(cab); });
+            m_model->saveNow();
+            m_model->toast().dismiss();
+            ToastLog toasts(m_model->toast());
 
-        ASSERT_TRUE(c.outside());
-        if (c.receiptFirst) {
-            Expense expense = expenseOf(u"Tea"_s, Day(2025, 6, 2), 40);
-            expense.attachments.append(m_model->books().store().importReceipt(
-                writeFile(tempPath(u"tea.pdf"_s), "%PDF-1.4 tea"), expense.date, expense.vendor));
-            m_model->books().changeLib([&](Library& lib) { lib.expenses.append(expense); });
-            EXPECT_TRUE(QFile::exists(*m_model->books().store().url(expense.attachments.first())));
-        }
-        m_model->books().changeLib([](Library& lib) { lib.business.name = u"After"_s; });
-        advance(AppModel::kSaveDelayMs);
-        ASSERT_TRUE(libraryOnDisk());
-        EXPECT_EQ(libraryOnDisk()->business.name, u"After"_s);
-        EXPECT_EQ(libraryOnDisk()->expenses.size(), c.receiptFirst ? 2 : 1);
-        EXPECT_FALSE(m_model->books().saveError());
-        if (QFileInfo::exists(moved)) {
-            // The folder moved keeps the books as they were, and the receipts filed before.
-            const std::optional<Library> kept = LibraryStore(moved).load();
-            ASSERT_TRUE(kept);
-            EXPECT_EQ(kept->business.name, before.business.name);
-            EXPECT_EQ(kept->expenses.size(), 1);
-            EXPECT_TRUE(QFile::exists(*LibraryStore(moved).url(before.expenses.first().attachments.first())));
-        }
-        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
-        if (c.said) {
-            ASSERT_TRUE(m_model->toast().current());
-            EXPECT_EQ(m_model->toast().current()->action, u"Show Library"_s);
-            m_model->toast().pressAction();
-            EXPECT_EQ(revealed.last(), libraryPath());
-        }
+            ASSERT_TRUE(row.outside());
+            ExpenseActions::deleteExpense(*m_model, cab.id);
+            if (quitAtOnce) {
+                m_model->saveNow();
+            } else {
+                advance(AppModel::kSaveDelayMs);
+                // Every message's time runs out, the delete's and what the save told after it.
+                for (int turn = 0; turn < 4; ++turn)
+                    advance(Toast::kHideAfterWithActionMs * 4);
+            }
+            const std::optional<QString> saveError = m_model->books().saveError();
+            m_model.reset();
+            m_unwritable.reset();
 
-        // Once: the next save writes into the folder made again.
-        m_model->books().changeLib([](Library& lib) { lib.business.name = u"Later"_s; });
-        advance(AppModel::kSaveDelayMs);
-        EXPECT_EQ(libraryOnDisk()->business.name, u"Later"_s);
-        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
+            const QString saved = savedFolder();
+            const QString written = row.writtenTo(saved);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), row.oldPathLeft);
+            const std::optional<Library> onDisk = LibraryStore(written.isEmpty() ? libraryPath() : written).load();
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->expenses.size(), written.isEmpty() ? 2 : 1);
+            EXPECT_EQ(saveError.has_value(), written.isEmpty());
+            if (saveError) {
+                EXPECT_TRUE(saveError->startsWith(u"Vorra couldn\u2019t save: "_s)) << saveError->toStdString();
+            }
+            if (!written.isEmpty()) {
+                EXPECT_EQ(QFile::exists(*LibraryStore(written).url(kept.attachments.first())), row.receiptsBeside);
+                if (!quitAtOnce && !row.told(saved).isEmpty()) {
+                    EXPECT_EQ(toasts.texts().count(row.told(saved)), 1) << toasts.texts().join(u" | "_s).toStdString();
+                }
+            }
+            EXPECT_LE(savedFolders().size(), 1);
+
+            // The next start opens the books where they were written, and tells once where they went.
+            for (const QString& next : { row.toldNext(saved), QString() }) {
+                AppModel start(AppModel::libraryFolder(), std::make_shared<ManualScheduler>());
+                ToastLog told(start.toast());
+                start.load();
+                ASSERT_TRUE(start.books().loaded());
+                EXPECT_EQ(QFileInfo(start.books().store().folder()).canonicalFilePath(),
+                    QFileInfo(written.isEmpty() ? libraryPath() : written).canonicalFilePath());
+                EXPECT_EQ(start.books().lib().expenses.size(), written.isEmpty() ? 2 : 1);
+                EXPECT_EQ(told.texts(), next.isEmpty() ? QStringList() : QStringList { next });
+            }
+        }
+    }
+}
+
+// Whatever comes into the library folder or is written into it after the folder was renamed outside
+// Vorra, before any save has followed it, goes into the folder where it lies now, as the books do,
+// whichever way it comes: the file lands there, the books name it there, nothing is made at the old
+// path, and the save then writes the books beside it.
+TEST_F(LibraryFoldersTest, WhatComesInAfterARenameGoesWhereTheFolderIs)
+{
+    const QString moved = tempPath(u"Moved"_s);
+    const QByteArray lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const auto incoming = [&](const QString& name, const QByteArray& bytes) {
+        return writeFile(tempPath(u"incoming/"_s + name), bytes);
+    };
+    const auto newest = [this] { return m_model->books().lib().expenses.last(); };
+    const auto cab = [this] { return m_model->books().lib().expenses.first(); };
+    const auto names = [](const Library& books, const QString& stored) {
+        return std::any_of(books.expenses.cbegin(), books.expenses.cend(), [&](const Expense& expense) {
+            return std::any_of(expense.attachments.cbegin(), expense.attachments.cend(),
+                [&](const Attachment& attachment) { return attachment.path == stored; });
+        });
+    };
+    const struct {
+        const char* way;
+        // Brings it in; the stored path of the file it put in the folder.
+        std::function<QString()> bringIn;
+        // What the books saved then hold of it.
+        std::function<bool(const Library& books, const QString& landed)> held;
+    } ways[] = {
+        { "a receipt handed over by the desktop",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { incoming(u"Lotus.pdf"_s, lotus) })));
+                return newest().attachments.value(0).path;
+            },
+            names },
+        { "a receipt chosen",
+            [&] {
+                m_model->pickFiles = [&](const FileTypes&) { return QStringList { incoming(u"Lotus.pdf"_s, lotus) }; };
+                QSignalSpy scanning(&m_model->screenState(), &ScreenState::scanningChanged);
+                ReceiptIntake::chooseReceipts(*m_model);
+                while (m_model->books().lib().expenses.size() < 2)
+                    EXPECT_TRUE(scanning.wait(kPatientMs));
+                return newest().attachments.value(0).path;
+            },
+            names },
+        { "a receipt dropped on an expense",
+            [&] {
+                EXPECT_TRUE(
+                    finishes(ReceiptIntake::addReceipts(*m_model, { incoming(u"Lotus.pdf"_s, lotus) }, cab().id)));
+                return cab().attachments.value(1).path;
+            },
+            [&](const Library& books, const QString& landed) {
+                return books.expenses.size() == 1 && books.expenses.first().attachments.size() == 2
+                    && names(books, landed);
+            } },
+        { "a receipt filed before, handed over again",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { incoming(u"again.pdf"_s, "%PDF-1.4 cab") })));
+                return cab().attachments.value(0).path;
+            },
+            [&](const Library& books, const QString& landed) {
+                return books.expenses.size() == 1 && names(books, landed);
+            } },
+        { "a statement imported",
+            [&] {
+                EXPECT_TRUE(finishes(StatementImport::importStatements(
+                    *m_model, { QStringLiteral(VORRA_TEST_DATA) + u"/statements/icici-withdrawal-deposit.csv"_s })));
+                return u"vorra.json"_s;
+            },
+            [](const Library& books, const QString&) { return !books.transactions.isEmpty(); } },
+        { "an invoice's PDF archived",
+            [&] {
+                Document invoice = DocumentActions::newDocument(
+                    *m_model, DocKind::invoice, m_model->books().lib().clients.first().id);
+                invoice.lines = { Line(u"Design work"_s, 1000, 150000, 1800) };
+                DocumentActions::update(*m_model, invoice);
+                DocumentActions::issue(*m_model, invoice.id);
+                m_model->pdfArchive().waitForPending();
+                const Document issued = *m_model->books().lib().document(invoice.id);
+                return u"Invoices/"_s + m_model->books().lib().fy(issued.issueDate).label() + u'/'
+                    + DocumentActions::pdfName(*m_model, issued);
+            },
+            [](const Library& books, const QString&) { return books.documents.first().state == DocState::issued; } },
+        { "the logo set",
+            [&] {
+                SettingsActions::setLogo(*m_model, incoming(u"Brand.png"_s, "a logo"));
+                return u"Assets/logo.png"_s;
+            },
+            [](const Library& books, const QString& landed) { return books.business.logoFile == landed; } },
+        { "a receipt removed into Removed",
+            [&] {
+                const Attachment filed = cab().attachments.first();
+                ReceiptIntake::removeAttachment(*m_model, filed, cab().id);
+                return u"Removed/"_s + QFileInfo(filed.path).fileName();
+            },
+            [](const Library& books, const QString&) { return books.expenses.first().attachments.isEmpty(); } },
+    };
+    for (const auto& way : ways) {
+        for (const bool linkLeft : { false, true }) {
+            SCOPED_TRACE(
+                std::string(way.way) + (linkLeft ? ", the folder renamed with a link left" : ", the folder renamed"));
+            startAfresh(moved);
+            LibraryStore(libraryPath())
+                .save(BooksBuilder().client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s }).build());
+            loadBooksWithAReceipt();
+            m_model->screenState().setSheet(std::nullopt);
+            ASSERT_TRUE(QDir().rename(libraryPath(), moved));
+            ASSERT_TRUE(!linkLeft || QFile::link(moved, libraryPath()));
+
+            const QString landed = way.bringIn();
+            EXPECT_EQ(m_model->books().saveError(), std::nullopt);
+            EXPECT_TRUE(QFileInfo(moved + u'/' + landed).isFile()) << landed.toStdString();
+            // Nothing was made at the old path: it is gone, or the link the person left.
+            EXPECT_EQ(QFileInfo(libraryPath()).isSymLink(), linkLeft);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+
+            m_model->saveNow();
+            EXPECT_EQ(m_model->books().saveError(), std::nullopt);
+            m_model.reset();
+            const std::optional<Library> saved = LibraryStore(moved).load();
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(way.held(*saved, landed));
+            EXPECT_TRUE(QFileInfo(moved + u'/' + landed).isFile());
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+        }
     }
 }
 
@@ -225,6 +460,74 @@ TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
         EXPECT_EQ(m_model->books().store().folder(), libraryPath());
         EXPECT_EQ(m_model->books().lib().business.name, u"Own"_s);
         EXPECT_EQ(m_model->screenState().sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
+    }
+}
+
+// The person's own folder renamed while the sample books are shown, with or without a link left at
+// its path: leaving the sample books, by asking to or by a receipt handed over, opens the own books
+// where the folder lies now, found by its identity, never new books at the old path; a rename with no
+// link is told as a rename is, at once and once more at the next start, which opens them there.
+TEST_F(LibraryFoldersTest, LeavingTheSampleBooksFollowsTheOwnFolderRenamed)
+{
+    const ScopedVariable named("VORRA_LIBRARY_DIR", libraryPath());
+    const QString moved = tempPath(u"Moved"_s);
+    const QByteArray lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const auto quotedPath = [](const QString& path) { return u"\u201C"_s + path + u"\u201D"_s; };
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        qsizetype expenses; // the own books' afterwards
+    } ways[] = {
+        { "left by asking", [&] { m_model->leaveSample(); }, 1 },
+        { "left for a receipt handed over",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { writeFile(tempPath(u"Lotus.pdf"_s), lotus) })));
+            },
+            2 },
+    };
+    for (const auto& way : ways) {
+        for (const bool linkLeft : { false, true }) {
+            SCOPED_TRACE(std::string(way.way) + (linkLeft ? ", a link left" : ""));
+            startAfresh(moved);
+            loadBooksWithAReceipt();
+            m_model->books().changeLib([](Library& lib) { lib.onboarded = true; });
+            m_model->openSample();
+            ASSERT_TRUE(m_model->books().isSample());
+            ASSERT_TRUE(QDir().rename(libraryPath(), moved));
+            ASSERT_TRUE(!linkLeft || QFile::link(moved, libraryPath()));
+            ToastLog toasts(m_model->toast());
+
+            way.leave();
+            EXPECT_FALSE(m_model->books().isSample());
+            ASSERT_TRUE(m_model->books().loaded());
+            const QString now = QFileInfo(moved).canonicalFilePath();
+            EXPECT_EQ(m_model->books().store().folder(), linkLeft ? libraryPath() : now);
+            EXPECT_EQ(m_model->books().lib().expenses.size(), way.expenses);
+            for (const Expense& expense : m_model->books().lib().expenses) {
+                EXPECT_TRUE(QFileInfo(moved + u'/' + expense.attachments.value(0).path).isFile());
+            }
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+            const QString told = u"The library folder was moved outside Vorra to "_s + quotedPath(now)
+                + u", so your books are saved there now, with everything filed in it."_s;
+            EXPECT_EQ(toasts.texts().count(told), linkLeft ? 0 : 1) << toasts.texts().join(u" | "_s).toStdString();
+
+            m_model->books().changeLib([](Library& lib) { lib.business.name = u"Own, after the sample"_s; });
+            m_model->saveNow();
+            m_model.reset();
+            EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+
+            const QString toldNext = u"While your books were open, their library folder was moved outside Vorra from "_s
+                + quotedPath(libraryPath()) + u" to "_s + quotedPath(now)
+                + u", so they were saved there, with everything filed in it."_s;
+            AppModel start(AppModel::libraryFolder(), std::make_shared<ManualScheduler>());
+            ToastLog toldAtStart(start.toast());
+            start.load();
+            ASSERT_TRUE(start.books().loaded());
+            EXPECT_EQ(QFileInfo(start.books().store().folder()).canonicalFilePath(), now);
+            EXPECT_EQ(start.books().lib().business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(toldAtStart.texts(), linkLeft ? QStringList() : QStringList { toldNext });
+        }
     }
 }
 

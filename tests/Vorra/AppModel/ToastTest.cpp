@@ -448,6 +448,68 @@ TEST(Toast, NewsOfAnUndoClaimsCtrlZOnlyWhileCtrlZTakesItBack)
     }
 }
 
+// A message offering an Undo says Ctrl+Z takes it back, in its words or in what a screen reader
+// hears, only while Ctrl+Z pressed where the keyboard is reaches the Undos: the words on screen follow
+// as that changes, for the time the message has left, its Undo on offer throughout; one shown while
+// Ctrl+Z does not reach them says nothing of it from the start. A message without an Undo stays as it is.
+TEST(Toast, AMessageClaimsCtrlZOnlyWhileCtrlZReachesItsUndo)
+{
+    const QString told = u"Already filed in the expense just deleted: Café · ₹250.00 · 1 Jun"_s;
+    enum class Shown { deleted, news, saved };
+    const struct {
+        const char* what;
+        Shown shown;
+        bool reachesAtFirst;
+        QString words, claim; // its words, and what they become while Ctrl+Z takes back its Undo
+    } cases[] = {
+        { "the delete's message", Shown::deleted, true, u"Deleted Café"_s, u"Deleted Café"_s },
+        { "the delete's message, shown in a text box", Shown::deleted, false, u"Deleted Café"_s, u"Deleted Café"_s },
+        { "news of the delete", Shown::news, true, told, UndoNews::byKey(told) },
+        { "news of the delete, shown in a text box", Shown::news, false, told, UndoNews::byKey(told) },
+        { "a message without an Undo", Shown::saved, true, u"Saved June.csv"_s, u"Saved June.csv"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler time;
+        Toast toast(time);
+        Offers offers(toast);
+        toast.setKeyReachesUndos(c.reachesAtFirst);
+        if (c.shown == Shown::saved) {
+            toast.show(c.words, u"doc"_s, { u"Show"_s, [] {} });
+        } else {
+            const QUuid cafe = offers.offer(u"Café"_s);
+            if (c.shown == Shown::news)
+                toast.tell(std::make_shared<UndoNews>(cafe, told), Toast::Turn::atOnce);
+        }
+        const int until = Toast::shownFor(*toast.current());
+        const bool undoes = c.shown != Shown::saved;
+        const auto expectClaim = [&](bool claims) {
+            ASSERT_TRUE(toast.current());
+            EXPECT_EQ(toast.current()->text, claims ? c.claim : c.words);
+            EXPECT_EQ(toast.current()->byKey, claims && undoes);
+            EXPECT_EQ(Toast::spoken(*toast.current()).contains(u"Ctrl+Z"_s), claims && undoes);
+            EXPECT_EQ(toast.current()->action, undoes ? u"Undo"_s : u"Show"_s);
+            EXPECT_EQ(toast.offersUndo(), undoes);
+        };
+        expectClaim(c.reachesAtFirst);
+        ToastLog rewritten(toast);
+        for (const bool reaches : { !c.reachesAtFirst, c.reachesAtFirst, !c.reachesAtFirst }) {
+            time.advance(1000);
+            toast.setKeyReachesUndos(reaches);
+            expectClaim(reaches);
+        }
+        EXPECT_EQ(rewritten.texts().size(), undoes ? 3 : 0);
+        // Its time is the one it came with.
+        time.advance(until - 3000 - 1);
+        EXPECT_TRUE(toast.current());
+        EXPECT_EQ(toast.offersUndo(), undoes);
+        time.advance(1);
+        EXPECT_FALSE(toast.current());
+        EXPECT_FALSE(toast.offersUndo());
+        EXPECT_TRUE(offers.taken.isEmpty());
+    }
+}
+
 // Messages the person did not cause come one after another, each for its full time, never in the
 // place of one on screen; the person's own message takes its place at once, and they wait on.
 TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)

@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace StoreTest;
@@ -474,4 +476,91 @@ TEST_F(LibraryStoreSave, BooksTooLargeToReadBackLeaveTheLastFileWholeAndNothingB
         EXPECT_EQ(test.store.load(), before);
     }
     EXPECT_EQ(writes, 0);
+}
+
+// Once the store holds the folder the books were opened from, everything it does goes into that
+// folder where it lies now: renamed, with or without a link left at its path or another folder made
+// there since, the books are saved, a receipt is filed, looked up and moved into "Removed", and the
+// documents, the logo and the notes are placed, all in the folder renamed, and nothing is made or
+// written at its old path. Once it is removed, saving, preparing and filing say the library is not
+// there, and removing a receipt moves and makes nothing.
+TEST_F(LibraryStoreSave, EverythingGoesIntoTheFolderOpenedWhereItLiesNow)
+{
+    const QString moved = scratch(u"Moved"_s);
+    const struct {
+        const char* what;
+        std::function<bool()> outside;
+        QString lies; // where the store finds the folder now; empty once it is gone
+    } rows[] = {
+        { "renamed", [&] { return QDir().rename(libraryFolder(), moved); }, moved },
+        { "renamed, a link left at its path",
+            [&] { return QDir().rename(libraryFolder(), moved) && QFile::link(moved, libraryFolder()); },
+            libraryFolder() },
+        { "renamed, another folder made at its path",
+            [&] { return QDir().rename(libraryFolder(), moved) && QDir().mkpath(libraryFolder()); }, moved },
+        { "removed", [&] { return QDir(libraryFolder()).removeRecursively(); }, QString() },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(libraryFolder()); // a link first, so that nothing is removed through it
+        ASSERT_TRUE(QDir(libraryFolder()).removeRecursively() && QDir(moved).removeRecursively());
+        LibraryStore opened = store();
+        opened.save(namedLibrary(u"Opened"_s));
+        writeBytes(scratch(u"cab.pdf"_s), "cab");
+        const Attachment filed = opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 1), u"Cab"_s);
+        opened.setOpenedFolder(HeldFolder::at(libraryFolder()));
+        ASSERT_TRUE(row.outside());
+        const bool anotherAtThePath = QFileInfo(libraryFolder()).isDir() && !QFileInfo(libraryFolder()).isSymLink();
+
+        if (row.lies.isEmpty()) {
+            EXPECT_FALSE(opened.whereNow());
+            const QString told = u"Vorra couldn\u2019t find its library at "_s + libraryFolder() + u"."_s;
+            EXPECT_EQ(storeError([&] { opened.save(namedLibrary(u"Later"_s)); }).errorDescription(), told);
+            EXPECT_EQ(storeError([&] { opened.prepare(); }).errorDescription(), told);
+            EXPECT_EQ(storeError([&] {
+                opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
+            }).errorDescription(),
+                told);
+            opened.removeAttachment(filed);
+            EXPECT_FALSE(QFileInfo::exists(libraryFolder()));
+            continue;
+        }
+        EXPECT_EQ(opened.whereNow(), row.lies == libraryFolder() ? row.lies : QFileInfo(row.lies).canonicalFilePath());
+        opened.save(namedLibrary(u"Later"_s));
+        EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Later"_s);
+        EXPECT_EQ(readBytes(*opened.url(filed)), "cab");
+        const Attachment later = opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
+        EXPECT_EQ(later.path, u"Receipts/2025-06/2025-06-02-cab.pdf"_s);
+        EXPECT_EQ(readBytes(moved + u'/' + later.path), "cab");
+        opened.removeAttachment(filed);
+        EXPECT_EQ(entries(moved + u"/Removed"_s), QStringList { u"2025-06-01-cab.pdf"_s });
+        EXPECT_TRUE(opened.addNote(u"A line"_s));
+        EXPECT_EQ(LibraryStore(moved).note(), u"A line"_s);
+        for (const QString& area : { opened.assetsFolder(), opened.invoicesFolder() }) {
+            EXPECT_EQ(QFileInfo(area).canonicalFilePath(),
+                QFileInfo(moved).canonicalFilePath() + u'/' + QFileInfo(area).fileName());
+        }
+        EXPECT_EQ(opened.relative(opened.assetsFolder() + u"/logo.png"_s), u"Assets/logo.png"_s);
+        // The folder made at the path since is another, and stays as it was made.
+        if (anotherAtThePath) {
+            EXPECT_TRUE(entries(libraryFolder()).isEmpty());
+        }
+    }
+}
+
+// What the next start tells is kept beside the books a line at a time, read whole and let go; only
+// a regular file is read, a pipe in its place never waited on.
+TEST_F(LibraryStoreSave, TheNoteForTheNextStartKeepsEachLine)
+{
+    EXPECT_EQ(store().note(), QString());
+    store().prepare();
+    EXPECT_TRUE(store().addNote(u"Your books were saved beside the library file."_s));
+    EXPECT_TRUE(store().addNote(u"The library folder\nwas moved."_s));
+    EXPECT_EQ(store().note(), u"Your books were saved beside the library file. The library folder was moved."_s);
+    store().removeNote();
+    EXPECT_EQ(store().note(), QString());
+    EXPECT_FALSE(QFileInfo::exists(store().noteFile()));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store().noteFile()).constData(), 0600), 0);
+    EXPECT_EQ(store().note(), QString());
 }
