@@ -40,6 +40,14 @@ std::optional<QDate> BroughtDay::wholeDay(const QString& text, QString* reason) 
 
 void BroughtDay::paste()
 {
+    // A paste is a command, by its keys or a menu's Paste, and acts as every command does: on the day
+    // the field holds once it is the date's. What was typed, or stepped to, is reported first, as a key
+    // that ends the typing reports it, and the paste replaces it or, refused, keeps it; keys that make
+    // no day stay, for the paste to replace or the person to mend. A clipboard that brings nothing a
+    // person can see changes nothing, and ends nothing.
+    const QString pasted = BroughtText::reading(QApplication::clipboard()->text(), BroughtText::Kind::value);
+    if (!pasted.isEmpty() && !m_typing.makesNoDay())
+        m_holding.settle();
     m_brought.paste();
 }
 

@@ -26,7 +26,7 @@ enum class Does {
     types, // a key of text: typed on; one that brings only what no one sees changes nothing and ends nothing
     ignores, // a key of no text that ends nothing (endsTyping): changes nothing
     erases, // Backspace: takes the last key typed back
-    pastes, // Ctrl+V, Shift+Insert: the clipboard's text, read whole
+    pastes, // Ctrl+V, Shift+Insert: the clipboard's text, read whole once what the field holds is the date's
     opens, // F4, Alt+Down: the calendar
     putsBack, // Escape: the day the field had, when it holds another; else the date edit's
     steps, // Up, Down, PageUp, PageDown (ten steps with Ctrl): the keys typed end held; the date edit steps

@@ -48,11 +48,13 @@ class FieldRefusal;
 // A text brought in whole is read as every box reads one (BroughtText), then from the day on:
 // dropped on the field, pasted (Ctrl+V, Shift+Insert, the context menu's and the Edit menu's Paste,
 // the middle button) or set through the accessibility interface. A text that brings nothing a
-// person can see changes nothing. A whole real day is chosen at once. Anything else is refused
-// whole: a drop never lands, a paste changes nothing (keys typed and not yet left stay as typed)
-// and is said to be refused with the day kept, and a text set by a screen reader stays in the box
-// refused, as refused keys do, with the invalid state and its reason, the edit answered as refused
-// (BusEdits).
+// person can see changes nothing. A paste by its keys or a menu is a command: what was typed, or
+// stepped to, is the date's before the paste replaces it, reported as before any key that ends the
+// typing (keys that make no day stay). A whole real day is chosen at once. Anything else is refused
+// whole: a drop never lands, a paste changes nothing more (the middle button, a press on the field
+// itself, leaves keys typed and not yet left as typed) and is said to be refused with the day kept,
+// and a text set by a screen reader stays in the box refused, as refused keys do, with the invalid
+// state and its reason, the edit answered as refused (BusEdits).
 //
 // It puts together pieces of one job each, and hands them what Qt brings the date edit: the keys
 // typed (DayTyping), what it holds until it is left (DayHolding), which key does what (DayKeys), the

@@ -177,6 +177,61 @@ TEST_F(DateInWindowTest, TheEditMenusPasteReadsTheDateWhole)
     EXPECT_EQ(m_written, QList<Day> { Day(2026, 11, 24) });
 }
 
+// What was typed into the date, or reached by keys ended with a click on it, is the date's before a
+// paste replaces it, as before any key that ends the typing: «24/11» is written, then the pasted day,
+// or, the paste refused, it is the day kept, which Escape then leaves. Keys that make no day stay to
+// be mended, and a clipboard that brings nothing anyone sees changes nothing and ends nothing.
+TEST_F(DateInWindowTest, WhatWasTypedIsTheDatesBeforeAPaste)
+{
+    const auto key = [](Qt::Key code, Qt::KeyboardModifiers modifiers) {
+        return [=](DateInWindowTest& t) { t.press(code, modifiers); };
+    };
+    const auto editMenu = [](DateInWindowTest& t) {
+        child<MenuCommands>(&t.window(), u"menuCommands"_s)->action(u"pasteAction"_s)->trigger();
+        Typist::settle();
+    };
+    const struct {
+        const char* name;
+        QString keys;
+        bool clickAfter; // a click on the day after the keys, which ends them held
+        std::function<void(DateInWindowTest&)> paste;
+        QString pasted;
+        QList<Day> written; // after the paste, and after Escape
+        QString note;
+    } cases[] = {
+        { "Ctrl+V of no day", u"24/11"_s, false, key(Qt::Key_V, Qt::ControlModifier), u"29/2/2027"_s,
+            { Day(2026, 11, 24) }, u"There is no such day: 29/2/2027. Kept 24 Nov 2026."_s },
+        { "Ctrl+V of no day, after a click", u"24/11"_s, true, key(Qt::Key_V, Qt::ControlModifier), u"29/2/2027"_s,
+            { Day(2026, 11, 24) }, u"There is no such day: 29/2/2027. Kept 24 Nov 2026."_s },
+        { "Shift+Insert of a day", u"24/11"_s, false, key(Qt::Key_Insert, Qt::ShiftModifier), u"1/12/2026"_s,
+            { Day(2026, 11, 24), Day(2026, 12, 1) }, {} },
+        { "the Edit menu's Paste of no day, after a click", u"24/11"_s, true, editMenu, u"24/11/202"_s,
+            { Day(2026, 11, 24) }, u"Not a whole date: type it in full, such as 24 Nov 2026. Kept 24 Nov 2026."_s },
+        { "Ctrl+V of what no one sees", u"24/11"_s, false, key(Qt::Key_V, Qt::ControlModifier), u"\u200B"_s, {}, {} },
+        { "Ctrl+V of a day over keys of none", u"31 Jun"_s, false, key(Qt::Key_V, Qt::ControlModifier), u"1/12/2026"_s,
+            { Day(2026, 12, 1) }, {} },
+        { "Ctrl+V of no day over keys of none", u"31 Jun"_s, false, key(Qt::Key_V, Qt::ControlModifier), u"29/2/2027"_s,
+            {}, u"There is no such day: 29/2/2027. Kept 16 Nov 2026."_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DayPicker* date = openExpense();
+        Typist::type(date, c.keys);
+        if (c.clickAfter) {
+            QWidget* box = date->findChild<QLineEdit*>();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+            Typist::settle();
+        }
+        QGuiApplication::clipboard()->setText(c.pasted);
+        c.paste(*this);
+        EXPECT_EQ(m_written, c.written);
+        EXPECT_EQ(str(note()), str(c.note));
+        press(Qt::Key_Escape);
+        EXPECT_EQ(m_written, c.written);
+        EXPECT_EQ(stored(), c.written.isEmpty() ? Day(2026, 11, 16) : c.written.last());
+    }
+}
+
 // Keys that make no day («31 Jun»): Return and Ctrl+N act on nothing and leave them to be mended;
 // however the date is left then (Tab, a click into another box, the rail, Ctrl+1), the books keep
 // the day they had, the field refuses nothing more, and the window says which day it kept, under

@@ -55,6 +55,10 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
     const QString keys = shiftInsert ? u"Shift+Insert"_s : u"Ctrl+V"_s;
     step((emptiedFirst ? u"Ctrl+A and BackSpace, then "_s : QString()) + keys + u" of \u00AB"_s + readable(text)
         + u"\u00BB"_s + (htmlOnly ? u", a clipboard of HTML alone,"_s : QString()) + u" over "_s + box.name);
+    // Keys typed into a date end with the click on its day, which holds the day they make unwritten
+    // until the field is left; a paste that brings something ends that, one that brings nothing does not.
+    const bool keysHeld = box.kind == Kind::day && (expect(box).typingDate || expect(box).pending);
+    const QStringList keptBeforeKeys = expect(box).kept;
     comeInto(index, box.kind == Kind::day);
     replacing(box);
     m_in = index;
@@ -89,6 +93,13 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
                         : u" of \u00AB"_s + readable(text) + u"\u00BB, which brings nothing anyone can see, over "_s)
                 + box.name + u" changed \u00AB"_s + readable(shownBefore) + u"\u00BB ("_s + heldBefore
                 + u") to \u00AB"_s + readable(shownIn(box)) + u"\u00BB ("_s + heldBy(box) + u")"_s);
+        // The day the keys make is still held: Escape may put back the day from before them.
+        if (keysHeld) {
+            for (const QString& value : keptBeforeKeys) {
+                if (!expect(box).kept.contains(value))
+                    expect(box).kept.append(value);
+            }
+        }
         return;
     }
     if (box.kind == Kind::day) {

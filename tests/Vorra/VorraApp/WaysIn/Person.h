@@ -164,8 +164,10 @@ void WaysInAtRandom::tookWhole(const Box& box, const QString& text, const QStrin
 {
     Expect& e = expect(box);
     const std::optional<QString> now = meaning(e.traits, text);
-    // Keys typed into a date stay while a text it refuses is brought: the field holds its day until
-    // they end, and its note says the day they make is kept (the field's while they make none).
+    // Keys typed into a date stay while the middle button or a drop brings a text it refuses (a paste by
+    // its keys or a menu comes after what was typed is the date's, and here after a click into the
+    // field, which left them): the field holds its day until they end, and its note says the day they
+    // make is kept (the field's while they make none).
     const bool keysStay = !now && box.kind == Kind::day && e.typingDate && e.pending;
     if (!keysStay)
         replacing(box);
