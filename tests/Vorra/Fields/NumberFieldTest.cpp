@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -523,6 +524,34 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
         e.leave();
         EXPECT_FALSE(brick());
         EXPECT_EQ(e.field->value(), c.stored.value_or(7'000));
+    }
+}
+
+// A number followed by what is no part of a number and is not the unit is refused for its unit,
+// which the reason names, whatever signs the unit is written in; what a number is written with
+// after it (a second number, more points) is no unit, and the reason is the plain one.
+TEST(QuantityField, TheReasonNamesTheUnitWhereTheUnitIsWhatIsWrong)
+{
+    const QString plain = u"Not a number: type one such as 2 or 1.5."_s;
+    const struct {
+        QString unit;
+        QString typed;
+        QString reason;
+    } cases[] = {
+        { u"hrs"_s, u"5 hr"_s, u"Not a number of hrs: type 5 or 5 hrs."_s },
+        { u"hrs"_s, u"5 ₹"_s, u"Not a number of hrs: type 5 or 5 hrs."_s },
+        { u"₹ 2,500.50"_s, u"5 ₹ 2,500.5"_s, u"Not a number of ₹ 2,500.50: type 5 or 5 ₹ 2,500.50."_s },
+        { u"(2500)"_s, u"5 (2500"_s, u"Not a number of (2500): type 5 or 5 (2500)."_s },
+        { u"hrs"_s, u"3 2,500"_s, plain },
+        { u"hrs"_s, u"1.2.3"_s, plain },
+        { u"₹ 2,500.50"_s, u"5 2,500.5"_s, plain },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit.toStdString() + ": " + c.typed.toStdString());
+        const std::unique_ptr<QuantityField> field(quantityCountedIn(c.unit));
+        const NumberField::Reading read = field->reading(c.typed, TextBox::Way::whole);
+        EXPECT_EQ(read.verdict, NumberField::Reading::Verdict::refused);
+        EXPECT_EQ(str(read.reason), str(c.reason));
     }
 }
 
