@@ -11,6 +11,9 @@
 #include <QGuiApplication>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -23,47 +26,52 @@ int argument(const QDBusMessage& call, int index)
     return call.arguments().value(index).toInt();
 }
 
-// Makes an edit of the bus's EditableText family as the bridge does; false for a call that edits
-// nothing.
-bool edit(const QDBusMessage& call, QAccessibleInterface* object)
+// The text an edit of the bus's EditableText family leaves in the box, made as the bridge makes it
+// (a cut puts what it takes on the clipboard); none for a call that edits nothing.
+std::optional<QString> editedText(const QDBusMessage& call, QAccessibleInterface* object)
 {
-    QAccessibleEditableTextInterface* text = object->editableTextInterface();
-    if (!text)
-        return false;
+    QAccessibleTextInterface* text = object->textInterface();
+    if (!object->editableTextInterface() || !text)
+        return std::nullopt;
+    QString now = text->text(0, text->characterCount());
+    const auto offset = [&call, &now](int index) { return std::clamp(argument(call, index), 0, int(now.size())); };
     const QString member = call.member();
-    if (member == u"SetTextContents"_s) {
-        const int length = object->textInterface() ? object->textInterface()->characterCount() : 0;
-        text->replaceText(0, length, call.arguments().value(0).toString());
-    } else if (member == u"InsertText"_s) {
+    if (member == u"SetTextContents"_s)
+        return call.arguments().value(0).toString();
+    if (member == u"InsertText"_s) {
         QString inserted = call.arguments().value(1).toString();
         if (const int length = argument(call, 2); length >= 0 && length < inserted.size())
             inserted.truncate(length);
-        text->insertText(argument(call, 0), inserted);
-    } else if (member == u"DeleteText"_s) {
-        text->deleteText(argument(call, 0), argument(call, 1));
-    } else if (member == u"CutText"_s) {
-        const int start = argument(call, 0);
-        const int end = argument(call, 1);
-        if (object->textInterface())
-            QGuiApplication::clipboard()->setText(object->textInterface()->text(start, end));
-        text->deleteText(start, end);
-    } else if (member == u"PasteText"_s) {
-        text->insertText(argument(call, 0), QGuiApplication::clipboard()->text());
-    } else {
-        return false;
+        return now.insert(offset(0), inserted);
     }
-    return true;
+    if (member == u"PasteText"_s)
+        return now.insert(offset(0), QGuiApplication::clipboard()->text());
+    if (member == u"DeleteText"_s || member == u"CutText"_s) {
+        const int end = offset(1);
+        const int start = std::min(offset(0), end);
+        if (member == u"CutText"_s)
+            QGuiApplication::clipboard()->setText(now.mid(start, end - start));
+        return now.remove(start, end - start);
+    }
+    return std::nullopt;
 }
 
-// An edit of a box that judges its text: made here, and answered with whether the box took it.
+// An edit of a box that judges its text: the box takes the text the edit leaves as one text
+// brought whole, whether or not it differs from what the box held (an emptied box emptied again is
+// judged as any emptied box is), and the call is answered with the box's verdict on it.
 bool answerEdit(const QDBusMessage& call, QAccessibleInterface* object, const QDBusConnection& bus)
 {
-    if (call.interface() != u"org.a11y.atspi.EditableText"_s || !object->object()
-        || !object->object()->property(kJudges).toBool())
+    QObject* box = object->object();
+    if (call.interface() != u"org.a11y.atspi.EditableText"_s || !box || !box->property(kJudges).toBool())
         return false;
-    if (!edit(call, object))
+    const std::optional<QString> text = editedText(call, object);
+    if (!text)
         return false;
-    return bus.send(call.createReply(!BusEdits::isRefused(object->object())));
+    if (box->metaObject()->indexOfMethod("takeText(QString)") >= 0)
+        QMetaObject::invokeMethod(box, "takeText", Qt::DirectConnection, Q_ARG(QString, *text));
+    else
+        object->editableTextInterface()->replaceText(0, object->textInterface()->characterCount(), *text);
+    return bus.send(call.createReply(!BusEdits::isRefused(box)));
 }
 
 } // namespace

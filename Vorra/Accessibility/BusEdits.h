@@ -5,11 +5,13 @@ class QObject;
 // What the desktop's accessibility bus hears of an edit made through it (a screen reader or voice
 // control setting, inserting or deleting text) in a box that judges its text, as a number field
 // does. Qt's bridge answers every such edit as done, whatever the box made of it; for such a box the
-// program makes the edit itself and answers whether the box took the text: an edit that leaves the
-// box showing a text it refuses is answered as refused.
+// program makes the edit itself, hands the text it leaves to the box whole (its `takeText(QString)`
+// slot), changed or not, and answers whether the box took it: an edit that leaves the box showing a
+// text it refuses is answered as refused.
 namespace BusEdits {
 
-// Marks the box (the object a screen reader edits) as one that judges its text.
+// Marks the box (the object a screen reader edits) as one that judges its text, which it takes through
+// its takeText(QString) slot.
 void judgeEdits(QObject* box);
 // Whether the box shows a text it refuses now.
 void setRefused(QObject* box, bool refused);

@@ -112,16 +112,17 @@ void Toast::presentNews(const std::shared_ptr<News>& news, Turn turn)
 void Toast::wait(std::shared_ptr<News> news, Place place)
 {
     if (place == Place::first) {
-        // Put out of its place, it takes in the news of its kind that waited behind it.
-        m_waiting.removeIf([&news](const std::shared_ptr<News>& later) { return news->join(*later); });
-        m_waiting.prepend(std::move(news));
+        // Put out of its place, it has been heard: it comes back as it showed, and what waits behind
+        // it, or comes later, is told apart, so that nothing it told is counted again in another
+        // message.
+        m_waiting.prepend({ std::move(news), true });
         return;
     }
-    for (const std::shared_ptr<News>& waiting : std::as_const(m_waiting)) {
-        if (waiting->join(*news))
+    for (Waiting& waiting : m_waiting) {
+        if (!waiting.shown && waiting.news->join(*news))
             return;
     }
-    m_waiting.append(std::move(news));
+    m_waiting.append({ std::move(news), false });
 }
 
 QUuid Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
@@ -241,9 +242,9 @@ void Toast::presentAsOffers(Message message, const Offers& offers, Cause cause, 
 
 bool Toast::kept(const QUuid& undo) const
 {
-    return m_kept.contains(undo)
-        || std::any_of(m_waiting.cbegin(), m_waiting.cend(),
-            [&undo](const std::shared_ptr<News>& news) { return news->undos().contains(undo); });
+    return m_kept.contains(undo) || std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&undo](const Waiting& waiting) {
+        return waiting.news->undos().contains(undo);
+    });
 }
 
 void Toast::endOffersIfDue()
@@ -383,7 +384,7 @@ void Toast::showNext()
 {
     if (m_waiting.isEmpty())
         return;
-    presentNews(m_waiting.takeFirst(), Turn::inTurn);
+    presentNews(m_waiting.takeFirst().news, Turn::inTurn);
     // Shown without an Undo, it no longer keeps those it told of.
     endOffersIfDue();
 }

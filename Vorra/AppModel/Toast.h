@@ -39,7 +39,9 @@ class AppModel;
 //
 // News (what came in, work that ended) is asked for its words each time it shows, so that what it
 // says of an Undo is true then: the Undos its button takes back, and whether Ctrl+Z takes back just
-// those (byKey). News of one kind waiting in line is told in one message.
+// those (byKey). News of one kind waiting in line for its first showing is told in one message,
+// which counts what came while it waited; news put out of its place comes back as it showed, and
+// what came after it is told apart, so that each thing is told once, alone or counted in one message.
 class Toast final : public QObject {
     Q_OBJECT
 public:
@@ -131,7 +133,8 @@ public:
     void show(const QString& text, const QString& symbol, Button action = {}, Button secondAction = {});
     // A message the person did not cause, with its button: told in its turn.
     void showInTurn(const QString& text, const QString& symbol, Button action = {});
-    // Tells the news at once or in its turn; waiting, it joins news of its kind already in line.
+    // Tells the news at once or in its turn; waiting, it joins news of its kind in line that has not
+    // shown yet.
     void tell(std::shared_ptr<News> news, Turn turn);
     // Shows the message at once with an "Undo" button that takes back what it reports, for its time.
     // The Undo's id, by which it is kept and told of.
@@ -196,7 +199,8 @@ private:
     void presentAsOffers(Message message, const Offers& offers, Cause cause, std::shared_ptr<News> news = {});
     std::shared_ptr<Offer> offerOf(const QUuid& undo) const;
     Offers offersOf(const QList<QUuid>& undos) const;
-    // Puts the news in line, last or (put out of its place) first, joined with news of its kind there.
+    // Puts the news in line, last, joined with news of its kind there that has not shown yet, or (put
+    // out of its place) first, on its own.
     enum class Place { first, last };
     void wait(std::shared_ptr<News> news, Place place);
     // Whether something is about to tell of the Undo: a keep, or news in line.
@@ -231,6 +235,10 @@ private:
     QHash<QUuid, int> m_kept;
     // Whether Ctrl+Z where the keyboard is reaches the Undos on offer.
     bool m_keyReaches = true;
-    // The news that waits for its turn, the next first.
-    QList<std::shared_ptr<News>> m_waiting;
+    // The news that waits for its turn, the next first; `shown` once it was put out of its place.
+    struct Waiting {
+        std::shared_ptr<News> news;
+        bool shown = false;
+    };
+    QList<Waiting> m_waiting;
 };

@@ -37,16 +37,19 @@ std::optional<qint64> QuantityField::read(const QString& text) const
 
 QString QuantityField::refusal(const QString& text) const
 {
-    // A number followed by words that are not the unit (the «hr» of «5 hr» where the unit is «hrs»,
-    // or the unit only begun): the unit is what is wrong. The words begin after a blank or where
-    // letters follow the number's digits; the number is the longest that stands before them.
+    // A number followed by what is no part of a number and is not the unit (the «hr» of «5 hr»
+    // where the unit is «hrs», the unit only begun, whatever signs it is written in): the unit is
+    // what is wrong. What follows begins after a blank or where a sign no number is written with
+    // follows the number's own; the number is the longest that stands before it.
+    const auto ofANumber
+        = [](QChar c) { return c.isDigit() || c.isSpace() || c == u'.' || c == u',' || c == u'-' || c == u'+'; };
     const QString unit = m_unit.trimmed();
     const QString typed = text.trimmed();
     for (qsizetype word = typed.size() - 1; !unit.isEmpty() && word > 0; --word) {
-        const bool begins = typed[word - 1].isSpace() || (typed[word].isLetter() && !typed[word - 1].isLetter());
+        const bool begins = typed[word - 1].isSpace() || (!ofANumber(typed[word]) && ofANumber(typed[word - 1]));
         const QString number = typed.first(word).trimmed();
-        const bool words = std::any_of(typed.begin() + word, typed.end(), [](QChar c) { return c.isLetter(); });
-        if (begins && words && !typed[word].isSpace() && accepted(number))
+        const bool noNumber = !std::all_of(typed.begin() + word, typed.end(), ofANumber);
+        if (begins && noNumber && !typed[word].isSpace() && accepted(number))
             return u"Not a number of "_s + unit + u": type "_s + number + u" or "_s + number + u' ' + unit + u'.';
     }
     return QStringLiteral("Not a number: type one such as 2 or 1.5.");

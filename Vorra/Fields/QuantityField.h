@@ -5,8 +5,9 @@
 // A quantity (or a distance) in thousandths: always shows the number (0 too); while edited, writes
 // text that is one plain number with at most three decimals and the unit it is counted in after it
 // («2.5», «1,000», «12.5 km» for a distance in km), and refuses any other text («1.2.3», «3 2,500»,
-// «2e3», «-1», «1.2345», and a word that is not the unit: «5k», «12 lakh», «2,500 INR», «5 hr» where
-// the unit is «hrs», whose reason names the unit) as every number field refuses text. An emptied box
+// «2e3», «-1», «1.2345», and what follows a number that is no part of one and not the unit: «5k»,
+// «12 lakh», «2,500 INR», «5 hr» where the unit is «hrs», «5 ₹ 2,500.5» where it is «₹ 2,500.50»,
+// whose reason names the unit) as every number field refuses text. An emptied box
 // stands for no quantity: it keeps the number it had, and no press acts past it. Leaving the box
 // tidies it.
 class QuantityField : public NumberField {

@@ -92,6 +92,18 @@ void TextBox::paste()
     m_brought.paste();
 }
 
+void TextBox::takeText(const QString& text)
+{
+    const QString before = this->text();
+    // setText leaves the box unmodified, so that a change is reported as set from outside.
+    if (text != before)
+        setText(text);
+    if (this->text() != before)
+        return;
+    setModified(true);
+    emit edited(before, Way::outside);
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {

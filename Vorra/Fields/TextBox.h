@@ -64,6 +64,10 @@ public slots:
     // Pastes the clipboard's text as the box reads a text brought in (BroughtText): Ctrl+V,
     // Shift+Insert, the box's menu and the Edit menu's Paste.
     void paste();
+    // Takes a text set from outside (a screen reader's edit) as the box's text, and reports it as
+    // set so (edited, Way::outside) even when it is the text the box holds already: every such edit
+    // is the caller's to judge, one that changes nothing as well as any other.
+    void takeText(const QString& text);
 
 signals:
     void edited(const QString& text, TextBox::Way way);

@@ -545,12 +545,17 @@ TEST_F(ArrivingFilesTest, WhatArrivesLeavesTheUndoOfADeleteOnOffer)
 
 // A receipt handed over and told, then an expense deleted while its message shows: the delete's
 // message takes its place at once, and what arrived comes back once that has gone, for its full
-// time, so that it is read and heard.
+// time, so that it is read and heard. It comes back in its own words: a receipt handed over while
+// it showed is told after it, on its own, never counted with the one told already.
 TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
 {
     const QString told = u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
-    for (const int after : { 100, 2000 }) {
-        SCOPED_TRACE(after);
+    const struct {
+        int after;
+        bool anotherMeanwhile;
+    } cases[] = { { 100, false }, { 2000, false }, { 2000, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.after << (c.anotherMeanwhile ? ", another meanwhile" : ""));
         m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
         m_model->toast().dismiss();
         const Expense cab = expenseOf(u"Cabvio"_s, Day(2025, 6, 1), 25000);
@@ -558,7 +563,12 @@ TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
         ToastLog toasts(m_model->toast());
         ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { lotus() })));
         ASSERT_EQ(toasts.texts(), QStringList { told });
-        advance(after);
+        const QUuid filed = m_model->books().lib().expenses.last().id;
+        if (c.anotherMeanwhile) {
+            ASSERT_TRUE(
+                finishes(IncomingFiles::open(*m_model, { receipt(u"Shop.pdf"_s, u"SHOP NO 7"_s, u"Rs. 107.00"_s) })));
+        }
+        advance(c.after);
         ExpenseActions::deleteExpense(*m_model, cab.id);
         EXPECT_EQ(toasts.last(), u"Deleted Cabvio"_s);
         advance(Toast::kHideAfterWithActionMs);
@@ -568,7 +578,12 @@ TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
         ASSERT_TRUE(m_model->toast().current());
         m_model->toast().pressAction();
         EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
-        EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
+        EXPECT_EQ(m_model->selection().selectedExpense(), filed);
+        if (!c.anotherMeanwhile)
+            continue;
+        ASSERT_EQ(toasts.texts().size(), 4);
+        EXPECT_TRUE(toasts.last().startsWith(u"Read "_s) && toasts.last().contains(u"₹107.00"_s))
+            << toasts.last().toStdString();
     }
 }
 

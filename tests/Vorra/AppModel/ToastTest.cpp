@@ -589,8 +589,9 @@ private:
 } // namespace
 
 // News waiting in line takes in the news of its kind that comes after it, counted in one message in
-// its place, and news of another kind waits on its own; news on screen takes in nothing, but put out
-// of its place, it takes in what of its kind waited behind it.
+// its place, and news of another kind waits on its own; news on screen takes in nothing, and put out
+// of its place, it comes back as it showed, taking in nothing either: what came after it is counted
+// apart, so that nothing is counted in two messages.
 TEST(Toast, NewsOfOneKindWaitingIsToldInOneMessage)
 {
     ManualScheduler time;
@@ -608,13 +609,15 @@ TEST(Toast, NewsOfOneKindWaitingIsToldInOneMessage)
     EXPECT_EQ(toast.waiting(), 2);
     time.advance(1000);
     toast.show(u"Saved July.csv"_s, u"tablecells"_s);
-    EXPECT_EQ(toast.waiting(), 2);
+    EXPECT_EQ(toast.waiting(), 3);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    EXPECT_EQ(toast.waiting(), 3);
     time.advance(2600);
-    EXPECT_EQ(shown.last(), u"Filed 5 receipts"_s);
-    time.advance(5000);
+    EXPECT_EQ(shown.last(), u"Filed 4 receipts"_s);
+    time.advance(5000 + 2600 + 5000);
     EXPECT_EQ(shown.texts(),
-        (QStringList { u"Saved June.csv"_s, u"Filed 4 receipts"_s, u"Saved July.csv"_s, u"Filed 5 receipts"_s,
-            u"Bundle ready"_s }));
+        (QStringList { u"Saved June.csv"_s, u"Filed 4 receipts"_s, u"Saved July.csv"_s, u"Filed 4 receipts"_s,
+            u"Bundle ready"_s, u"Filed 2 receipts"_s }));
     EXPECT_EQ(toast.waiting(), 0);
 }
 

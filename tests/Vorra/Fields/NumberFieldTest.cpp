@@ -1,9 +1,12 @@
+#include "Accessibility/BridgeStandIn.h"
+#include "Accessibility/BusEdits.h"
 #include "Accessibility/BusStates.h"
 #include "Fields/MoneyField.h"
 #include "Fields/QuantityField.h"
 #include "Fields/RateField.h"
 #include "Fields/TextBox.h"
 #include "Theme/Typo.h"
+#include "Vorra/VorraApp/WaysIn/ScreenReader.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
 #include "support/TestValues.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -526,6 +530,34 @@ TEST(NumberFields, TextThatIsNotOneNumberIsRefusedAndOneOnItsWayIsNot)
     }
 }
 
+// A number followed by what is no part of a number and is not the unit is refused for its unit,
+// which the reason names, whatever signs the unit is written in; what a number is written with
+// after it (a second number, more points) is no unit, and the reason is the plain one.
+TEST(QuantityField, TheReasonNamesTheUnitWhereTheUnitIsWhatIsWrong)
+{
+    const QString plain = u"Not a number: type one such as 2 or 1.5."_s;
+    const struct {
+        QString unit;
+        QString typed;
+        QString reason;
+    } cases[] = {
+        { u"hrs"_s, u"5 hr"_s, u"Not a number of hrs: type 5 or 5 hrs."_s },
+        { u"hrs"_s, u"5 ₹"_s, u"Not a number of hrs: type 5 or 5 hrs."_s },
+        { u"₹ 2,500.50"_s, u"5 ₹ 2,500.5"_s, u"Not a number of ₹ 2,500.50: type 5 or 5 ₹ 2,500.50."_s },
+        { u"(2500)"_s, u"5 (2500"_s, u"Not a number of (2500): type 5 or 5 (2500)."_s },
+        { u"hrs"_s, u"3 2,500"_s, plain },
+        { u"hrs"_s, u"1.2.3"_s, plain },
+        { u"₹ 2,500.50"_s, u"5 2,500.5"_s, plain },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit.toStdString() + ": " + c.typed.toStdString());
+        const std::unique_ptr<QuantityField> field(quantityCountedIn(c.unit));
+        const NumberField::Reading read = field->reading(c.typed, TextBox::Way::whole);
+        EXPECT_EQ(read.verdict, NumberField::Reading::Verdict::refused);
+        EXPECT_EQ(str(read.reason), str(c.reason));
+    }
+}
+
 // Only keys typed one at a time can be a number still on its way («5k» of «5 km»): the same text
 // pasted with Ctrl+V is judged as it stands, whatever text the keyboard gives the paste's key.
 TEST(NumberFields, APasteIsJudgedAsItStandsNotAsKeysOnTheirWay)
@@ -667,5 +699,65 @@ TEST(NumberFields, ABoxIsDescribedByTheNumberItHolds)
         box->editableTextInterface()->replaceText(0, int(e.box()->text().size()), c.set);
         said.append(box->text(QAccessible::Description));
         EXPECT_EQ(str(said.join(u" | "_s)), str(c.said.join(u" | "_s)));
+    }
+}
+
+// A screen reader deleting the whole text of a number box is answered with the box's verdict on the
+// emptied text, as every edit through the bus is, whatever the box held: also when keys had emptied
+// it already, so that the deletion changes no text. A box that refuses an empty text (a quantity, a
+// rate in use) answers that it refused it and is an invalid entry with the reason; one that takes
+// it (an amount's 0, a rate box that showed no rate) answers that it took it. It runs where Qt's
+// bridge is (ctest widgets-on-the-bus).
+TEST(NumberFieldsOnTheBus, DeletingTheWholeTextIsAnsweredWithTheVerdictOnAnEmptyBox)
+{
+    const std::function<NumberField*()> quantity = [] { return new QuantityField; };
+    const std::function<NumberField*()> rate = [] { return rateInRupees(); };
+    const std::function<NumberField*()> amount = [] { return new MoneyField(u"INR"_s, u"0.00"_s); };
+    const struct {
+        const char* name;
+        std::function<NumberField*()> make;
+        qint64 value;
+        bool emptiedByKeys;
+        QString refusal; // empty: the emptied box is taken
+    } cases[] = {
+        { "a quantity", quantity, 2'500, false, u"No number: type one such as 2 or 1.5."_s },
+        { "a quantity emptied by keys", quantity, 2'500, true, u"No number: type one such as 2 or 1.5."_s },
+        { "a rate emptied by keys", rate, 83'500'000, true, u"No rate: type one such as 83.25."_s },
+        { "a rate box with no rate", rate, 0, true, {} },
+        { "an amount emptied by keys", amount, 48'600, true, {} },
+    };
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    QList<NumberField*> fields;
+    for (const auto& c : cases) {
+        fields.append(c.make());
+        column->addWidget(fields.last());
+        fields.last()->setValue(c.value);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatientMs));
+    WaysIn::ScreenReader reader;
+    QString why;
+    ASSERT_TRUE(reader.connect(why)) << qPrintable(why);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BridgeStandIn::notStanding().isEmpty(); }, kPatientMs))
+        << qPrintable(BridgeStandIn::notStanding());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        NumberField* field = fields.at(i);
+        QLineEdit* box = field->lineEdit();
+        if (c.emptiedByKeys) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            ASSERT_TRUE(box->text().isEmpty());
+        }
+        const std::optional<bool> answer = reader.deleteText(box, 0, int(box->text().size()));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, c.refusal.isEmpty());
+        EXPECT_EQ(reader.invalid(box), !c.refusal.isEmpty());
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(str(reader.description(box)), str(c.refusal));
+        }
+        EXPECT_EQ(field->value(), c.refusal.isEmpty() ? 0 : c.value);
     }
 }

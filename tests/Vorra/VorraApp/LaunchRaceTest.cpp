@@ -1,6 +1,7 @@
 #include "Vorra/AppModel/ExpenseTestSupport.h"
 
 #include "LibraryStore/LibraryLock.h"
+#include "VorraApp/SingleInstance.h"
 #include "support/Patience.h"
 
 #include <QDeadlineTimer>
@@ -247,6 +248,34 @@ TEST_F(Launches, AWindowOnBooksHeldElsewhereTakesThemOnceTheyAreFree)
     quit(waiting);
     // The statement it could not hand over was refused, not kept back for books it might get later.
     EXPECT_EQ(statementsOnDisk(library), QStringList { u"Later"_s });
+}
+
+// A launch while the running program shows the sample books hands its files to that program, which
+// keeps the user's own books meanwhile and listens for their launches: the launch ends, and the
+// files reach the program, to be filed in the user's own books.
+TEST_F(Launches, ALaunchWhileTheSampleBooksAreShownHandsItsFilesToTheProgram)
+{
+    const QString library = books(u"Library"_s);
+    const ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", runtime());
+    const ScopedVariable libraryFolder("VORRA_LIBRARY_DIR", library); // the sample books go beside it
+    AppModel running(library, std::make_shared<ManualScheduler>());
+    SingleInstance instance;
+    instance.followBooksOf(running);
+    QStringList received;
+    QObject::connect(
+        &instance, &SingleInstance::filesReceived, [&received](const QStringList& files) { received += files; });
+    running.load();
+    running.openSample();
+    ASSERT_TRUE(running.books().isSample());
+    ASSERT_TRUE(instance.isListening());
+
+    const QString file = receipt(u"Kettlewick"_s, 182);
+    QProcess* later = launch(library, { file });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later->state() == QProcess::NotRunning; }, kPatientMs));
+    EXPECT_EQ(later->exitCode(), 0);
+    EXPECT_TRUE(later->readAllStandardError().contains("handed to it"));
+    EXPECT_EQ(received, QStringList { file });
+    EXPECT_EQ(holderOf(library), QCoreApplication::applicationPid());
 }
 
 // A receipt opened with the program while the running one is told to quit and cannot move (stopped
