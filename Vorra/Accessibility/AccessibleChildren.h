@@ -39,6 +39,16 @@ public:
         return std::nullopt;
     }
 
+    // Calls `visit` with each child made so far.
+    template <typename Visit>
+    void forEach(Visit visit) const
+    {
+        for (const QAccessible::Id id : m_ids) {
+            if (QAccessibleInterface* child = QAccessible::accessibleInterface(id))
+                visit(child);
+        }
+    }
+
     // Deletes every child made so far.
     void drop()
     {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QWindow>
 
@@ -95,14 +96,39 @@ void goToDay(QAbstractItemView* view, QDate day)
 
 // A cell of the grid: a weekday's name over its column, a week's number before its row, or a day,
 // which a press chooses and SetFocus goes to; or a place of the headers the calendar hides (its row
-// or column -1), which no one sees.
+// or column -1), which no one sees. A cell is a place of the grid, whose day is another on each page
+// the calendar turns to: it tells what it says as it changes (tellChanges).
 class DayCell : public QAccessibleInterface, public QAccessibleTableCellInterface, public QAccessibleActionInterface {
 public:
     DayCell(QAbstractItemView* view, int row, int column)
         : m_view(view)
         , m_row(row)
         , m_column(column)
+        , m_told(saying())
     {
+    }
+
+    // Tells assistive technology what the cell says now that it did not when made or last told: its
+    // name, whether its day can be chosen and whether it is selected. A screen reader keeps what it
+    // read of an object until told that it changed, and would name a day by one no longer there.
+    void tellChanges()
+    {
+        const Saying now = saying();
+        if (now.name != m_told.name) {
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+        if (now.disabled != m_told.disabled) {
+            QAccessible::State changed;
+            changed.disabled = true;
+            QAccessibleStateChangeEvent taken(this, changed);
+            QAccessible::updateAccessibility(&taken);
+        }
+        if (now.selected != m_told.selected) {
+            QAccessibleEvent selection(this, now.selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+            QAccessible::updateAccessibility(&selection);
+        }
+        m_told = now;
     }
 
     bool isValid() const override { return m_view && m_view->model() && (isHidden() || index().isValid()); }
@@ -202,6 +228,18 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    // What the cell says that changes with the day at its place and with the selection.
+    struct Saying {
+        QString name;
+        bool disabled = false;
+        bool selected = false;
+    };
+
+    Saying saying() const
+    {
+        const QAccessible::State now = state();
+        return { text(QAccessible::Name), bool(now.disabled), bool(now.selected) };
+    }
     QModelIndex index() const { return m_view ? m_view->model()->index(m_row, m_column) : QModelIndex(); }
     QDate day() const { return dayOf(m_view, index()); }
     bool isHidden() const { return m_row < 0 || m_column < 0; }
@@ -220,6 +258,7 @@ private:
     QPointer<QAbstractItemView> m_view;
     int m_row;
     int m_column;
+    Saying m_told;
 };
 
 } // namespace
@@ -234,6 +273,17 @@ AccessibleDayGrid::AccessibleDayGrid(QAbstractItemView* view)
                 return;
             QAccessibleEvent renamed(view, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&renamed);
+        });
+    }
+    // The selection is told by the cells as it changes: Qt tells of a cell no longer selected only
+    // where its day can be chosen, and a cell whose day on the page turned to cannot be had stayed
+    // selected to a screen reader.
+    if (QItemSelectionModel* selection = view->selectionModel()) {
+        QObject::connect(selection, &QItemSelectionModel::selectionChanged, view, [view] {
+            if (!QAccessible::isActive())
+                return;
+            if (auto* grid = dynamic_cast<AccessibleDayGrid*>(QAccessible::queryAccessibleInterface(view)))
+                grid->tellChanges();
         });
     }
 }
@@ -274,6 +324,16 @@ int AccessibleDayGrid::indexOfChild(const QAccessibleInterface* child) const
     if (!place || !model || place->first >= model->rowCount() || place->second >= model->columnCount())
         return -1;
     return tablePlace(view(), place->first, place->second);
+}
+
+void AccessibleDayGrid::modelChange(QAccessibleTableModelChangeEvent*)
+{
+    tellChanges();
+}
+
+void AccessibleDayGrid::tellChanges()
+{
+    m_cells.forEach([](QAccessibleInterface* cell) { static_cast<DayCell*>(cell)->tellChanges(); });
 }
 
 QAccessibleInterface* AccessibleDayGrid::childAt(int x, int y) const

@@ -19,9 +19,11 @@ class QAbstractItemView;
 // day. Read as a table, its rows are the weeks and its columns the weekdays, each headed by its
 // name. A day the calendar takes is chosen by its press, as Return chooses it, and its SetFocus
 // (the bus's GrabFocus) puts the calendar's keys on it, as the arrow keys do, choosing nothing. The
-// cells are made as they are asked for, each known by its row and column of the calendar's grid, so
-// a cell made before the grid changed its shape (the weeks' numbers hidden as the calendar is set
-// up) stays the day it was made for, at the place among the children that day now has.
+// cells are made as they are asked for, each known by its row and column of the calendar's grid and
+// found at the place among the children that row and column have, also once the grid has changed its
+// shape (the weeks' numbers hidden as the calendar is set up). A cell stands for its place, whose day
+// is another on each page the calendar turns to, and says so as it changes (tellChanges): a screen
+// reader keeps what it read of a cell until told that it changed.
 class AccessibleDayGrid : public QAccessibleWidget, public AccessibleCellTable {
 public:
     explicit AccessibleDayGrid(QAbstractItemView* view);
@@ -44,6 +46,13 @@ public:
     QString columnDescription(int column) const override;
     int selectedCellCount() const override { return int(selectedCells().size()); }
     QList<QAccessibleInterface*> selectedCells() const override;
+    // Qt hands every change of the calendar's model here before it tells of it (a page turned, the
+    // days it takes or the weekday its weeks begin on changed): the cells tell what changed.
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+    // Each cell made tells what it says that it did not before: its name, whether its day can be
+    // chosen and whether it is selected; on every change of the model and of the selection. Qt's own
+    // events of the days selected are not passed on (AccessibleUpdates).
+    void tellChanges();
 
 private:
     QAbstractItemView* view() const;

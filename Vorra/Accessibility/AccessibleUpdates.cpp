@@ -120,9 +120,19 @@ bool focusInDayGrid(const QAccessibleEvent* event)
     return event->type() == QAccessible::Focus;
 }
 
+// Qt's own events of the days selected in a calendar's table: its cells tell their selection
+// themselves, with everything else they say (AccessibleDayGrid::tellChanges), where Qt leaves out a
+// day it no longer takes.
+bool selectionInDayGrid(const QAccessibleEvent* event)
+{
+    const QAccessible::Event type = event->type();
+    return (type == QAccessible::Selection || type == QAccessible::SelectionAdd || type == QAccessible::SelectionRemove)
+        && AccessibleDayGrid::isDayGrid(event->object());
+}
+
 void sift(QAccessibleEvent* event)
 {
-    if (saysNothingYet(event) || toldAsSelection(event) || focusInDayGrid(event))
+    if (saysNothingYet(event) || toldAsSelection(event) || focusInDayGrid(event) || selectionInDayGrid(event))
         return;
     auto* combo = event->type() == QAccessible::ValueChanged ? qobject_cast<QComboBox*>(event->object()) : nullptr;
     if (!combo) {

@@ -8,7 +8,8 @@
 // Qt's own event leaves out. A widget being built tells each name and description it is given, which
 // nothing has read yet: those are dropped until it has been on screen. A tab, whose choice is its
 // selection, is told selected or not where Qt would tell its check mark, which it does not show. And
-// a calendar's focus is told as the day its keys are on, once they have settled on it.
+// a calendar's focus is told as the day its keys are on, once they have settled on it, and its days
+// selected by the days themselves, which tell every change of what they say.
 namespace AccessibleUpdates {
 
 // Sifts every update from now on; once, after the application object exists.

@@ -103,7 +103,9 @@ public:
     std::function<quint64()> pressesSoFar;
 
     // --- Location, loading and saving ------------------------------------------------------
-    // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder.
+    // VORRA_LIBRARY_DIR, else the folder stored under "libraryPath", else the default folder; where
+    // its books were saved since, when that folder is gone and they were saved elsewhere while open
+    // (rememberBooksMoved).
     static QString libraryFolder();
     // "Sample books" beside VORRA_LIBRARY_DIR or the default folder (never beside a moved library).
     static QString sampleFolder();
@@ -210,6 +212,13 @@ private:
     void noteHeldFolder();
     // The next write of the books, after checking that this program still holds their folder.
     BooksWrite nextWrite();
+    // Where the library folder lies now, when its path no longer leads to it: the store goes over
+    // the folder moved, or over a new folder for the books of one removed, and the next save tells.
+    void followLibraryFolder();
+    // The books of the library folder at `from` are saved in `to` now: a start that finds `from`
+    // gone opens them there. And books saved into a folder are its own again.
+    static void rememberBooksMoved(const QString& from, const QString& to);
+    static void forgetBooksMovedFrom(const QString& folder);
     void recordWrite(const BooksWritten& written);
 
     std::shared_ptr<Scheduler> m_scheduler;

@@ -23,24 +23,16 @@ enum class Arrival {
 };
 
 // Files coming into the books, from the moment they came: the one rule of whether the window may
-// move to what they made, and the message that tells of it.
+// move to what they made, and so whether the message that tells of them is the answer to the
+// person's own act or one they did not cause.
 class ArrivalMoment {
 public:
     ArrivalMoment(const AppModel& model, Arrival arrival);
 
     // Whether the window may move to what came in now: the person asked for it, no sheet is open,
-    // and they have pressed no key or button since.
+    // and they have pressed no key or button since. The message is then shown at once; else it
+    // waits its turn, and comes back should the person's own act put it out before its time has run.
     bool mayShow(const AppModel& model) const;
-    // Shows the message of what came in: at once when the window may move to what came in, else in
-    // its turn (Toast::showInTurn). `show`, when given, moves the window to what was made: at once
-    // when it may, else when the person presses the message's "Show".
-    void tell(
-        AppModel& model, const QString& text, const QString& symbol, const std::function<void(AppModel&)>& show) const;
-    // Shows the message of what came in that an Undo on offer would also bring back, with that
-    // Undo (Toast::tellOfUndo): at once when the window may move to what came in, else in its turn;
-    // `otherwise` runs in its place should the Undo be no longer on offer.
-    void tellOfUndo(AppModel& model, const QUuid& undo, const QString& text, const QString& symbol,
-        std::function<void()> otherwise) const;
 
 private:
     Arrival m_arrival;
@@ -62,8 +54,10 @@ struct Arrivals {
     // A receipt that an expense just deleted holds, while `undo` (its Undo) is on offer: the Undo
     // stays on offer until the message tells of it.
     void filedInDeleted(AppModel& model, const QString& slip, const QUuid& expense, const QUuid& undo);
-    // The one message, when any file came: what expenses just deleted hold is told with the Undo
-    // that brings them back, or, once they are back, as any other receipt found filed.
+    // The one message, when any file came, told as things stand each time it shows: what expenses
+    // just deleted hold is told with the Undo that brings them back, or, once they are back, as any
+    // other receipt found filed. Told at once, the window moves to what came in first (moment);
+    // waiting its turn, it counts in one message what else comes in while it waits.
     void tell(AppModel& model) const;
 };
 

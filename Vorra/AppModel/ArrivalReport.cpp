@@ -39,11 +39,31 @@ QString leftBeside()
     return u": a drop with a statement imports only statements. Drop receipts on their own."_s;
 }
 
+// The names quoted, one after another: «“a.pdf”», «“a.pdf” and “b.pdf”», «“a.pdf”, “b.pdf” and “c.pdf”».
+QString quotedNames(const QStringList& names)
+{
+    QString text;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i == names.size() - 1 ? u" and "_s : u", "_s;
+        text += u"“"_s + names.at(i) + u"”"_s;
+    }
+    return text;
+}
+
+// Files not taken in, named («“June.csv” wasn’t imported», «“a.pdf” and “b.pdf” weren’t filed»).
+QString notTaken(const QStringList& names, ArrivalReport::Taking taking)
+{
+    const bool one = names.size() == 1;
+    return quotedNames(names)
+        + (taking == ArrivalReport::Taking::filing ? (one ? u" wasn’t filed"_s : u" weren’t filed"_s)
+                                                   : (one ? u" wasn’t imported"_s : u" weren’t imported"_s));
+}
+
 // A file not taken in, named, and why («“June.csv” wasn’t imported: …»).
 QString notTaken(const QString& name, ArrivalReport::Taking taking, const QString& why)
 {
-    return u"“"_s + name + (taking == ArrivalReport::Taking::filing ? u"” wasn’t filed: "_s : u"” wasn’t imported: "_s)
-        + why;
+    return notTaken(QStringList { name }, taking) + u": "_s + why;
 }
 
 // The sentences one after another, each ended by a full stop but the last, which ends as it ends.
@@ -80,10 +100,12 @@ void ArrivalReport::alreadyFiledInDeleted(const QString& slip, const QUuid& hold
     add({ Kind::alreadyFiled, slip, {}, std::nullopt, holder, undo });
 }
 
-void ArrivalReport::broughtBack()
+void ArrivalReport::deletedStill(const QList<QUuid>& onOffer)
 {
-    for (Outcome& outcome : m_outcomes)
-        outcome.undo.reset();
+    for (Outcome& outcome : m_outcomes) {
+        if (outcome.undo && !onOffer.contains(*outcome.undo))
+            outcome.undo.reset();
+    }
 }
 
 void ArrivalReport::missing(const QString& name)
@@ -118,15 +140,20 @@ void ArrivalReport::notImported(const QString& name, const QString& why)
 
 void ArrivalReport::refuseAll(const QString& why, const QStringList& names, Taking taking)
 {
-    if (!m_refusals.contains(why))
-        m_refusals.append(why);
     for (const QString& name : names)
-        m_refused.append(notTaken(name, taking, why));
+        m_refused.append({ why, name, taking });
 }
 
 void ArrivalReport::stop()
 {
     m_stopped = true;
+}
+
+void ArrivalReport::join(const ArrivalReport& later)
+{
+    m_outcomes += later.m_outcomes;
+    m_refused += later.m_refused;
+    m_stopped = m_stopped || later.m_stopped;
 }
 
 void ArrivalReport::add(Outcome outcome)
@@ -150,7 +177,7 @@ QList<QUuid> ArrivalReport::undos() const
 {
     QList<QUuid> undos;
     for (const Outcome& outcome : m_outcomes) {
-        if (outcome.undo)
+        if (outcome.undo && !undos.contains(*outcome.undo))
             undos.append(*outcome.undo);
     }
     return undos;
@@ -174,7 +201,7 @@ QList<const ArrivalReport::Outcome*> ArrivalReport::all(Kind kind) const
 
 bool ArrivalReport::warns() const
 {
-    return m_stopped || !m_refusals.isEmpty()
+    return m_stopped || !m_refused.isEmpty()
         || std::any_of(m_outcomes.cbegin(), m_outcomes.cend(), [](const Outcome& outcome) {
                return outcome.kind == Kind::missing || outcome.kind == Kind::notCopied || outcome.kind == Kind::skipped
                    || outcome.kind == Kind::left || outcome.kind == Kind::notImported;
@@ -191,18 +218,16 @@ bool ArrivalReport::hasStatements() const
     return count(Kind::imported) > 0;
 }
 
-QString ArrivalReport::message() const
+QString ArrivalReport::message(CtrlZ ctrlZ) const
 {
     if (m_stopped)
         return u"Stopped: another library was opened while reading."_s;
-    if (m_outcomes.isEmpty() && m_refused.size() == 1)
-        return m_refused.first();
-    if (m_outcomes.size() == 1 && m_refusals.isEmpty())
-        return sentenceOf(m_outcomes.first());
-    return joined(sentences());
+    if (m_outcomes.size() == 1 && m_refused.isEmpty())
+        return sentenceOf(m_outcomes.first(), ctrlZ);
+    return joined(sentences(ctrlZ));
 }
 
-QString ArrivalReport::sentenceOf(const Outcome& outcome) const
+QString ArrivalReport::sentenceOf(const Outcome& outcome, CtrlZ ctrlZ) const
 {
     switch (outcome.kind) {
     case Kind::read:
@@ -213,8 +238,10 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
             + u"fill in the details"_s;
     }
     case Kind::alreadyFiled:
-        if (outcome.undo)
-            return u"Already filed in the expense just deleted: "_s + outcome.name + u". Ctrl+Z brings it back"_s;
+        if (outcome.undo) {
+            return u"Already filed in the expense just deleted: "_s + outcome.name
+                + (ctrlZ == CtrlZ::bringsItBack ? u". Ctrl+Z brings it back"_s : QString());
+        }
         return u"Already filed: "_s + outcome.name;
     case Kind::missing:
         return u"Couldn’t find "_s + outcome.name;
@@ -233,7 +260,7 @@ QString ArrivalReport::sentenceOf(const Outcome& outcome) const
 }
 
 // What came in, then what was there already, then what was not taken and why.
-QStringList ArrivalReport::sentences() const
+QStringList ArrivalReport::sentences(CtrlZ ctrlZ) const
 {
     QStringList said;
     for (const Outcome* statement : all(Kind::imported))
@@ -269,9 +296,11 @@ QStringList ArrivalReport::sentences() const
                 deleted.append(*file->expense);
         }
         if (inDeleted > 0) {
+            // Ctrl+Z takes back one delete at a time: it is said to bring back one expense alone.
             sentence += u", "_s + QString::number(inDeleted)
-                + (deleted.size() == 1 ? u" in the expense just deleted: Ctrl+Z brings it back"_s
-                                       : u" in expenses just deleted: Ctrl+Z brings them back"_s);
+                + (deleted.size() > 1                  ? u" in expenses just deleted"_s
+                        : ctrlZ == CtrlZ::bringsItBack ? u" in the expense just deleted: Ctrl+Z brings it back"_s
+                                                       : u" in the expense just deleted"_s);
         }
         said.append(sentence);
     }
@@ -291,6 +320,36 @@ QStringList ArrivalReport::sentences() const
     if (const QList<const Outcome*> left = all(Kind::left); !left.isEmpty())
         said.append(
             u"Left "_s + (left.size() == 1 ? left.first()->name : plural(left.size(), u"file"_s)) + leftBeside());
-    said += m_refusals;
+    said += refusals();
+    return said;
+}
+
+// Each reason once, after the names of the files refused for it, those to be imported and those to
+// be filed in the order they came.
+QStringList ArrivalReport::refusals() const
+{
+    QStringList whys;
+    for (const Refusal& refusal : m_refused) {
+        if (!whys.contains(refusal.why))
+            whys.append(refusal.why);
+    }
+    QStringList said;
+    for (const QString& why : std::as_const(whys)) {
+        QList<Taking> takings;
+        for (const Refusal& refusal : m_refused) {
+            if (refusal.why == why && !takings.contains(refusal.taking))
+                takings.append(refusal.taking);
+        }
+        QStringList parts;
+        for (const Taking taking : std::as_const(takings)) {
+            QStringList names;
+            for (const Refusal& refusal : m_refused) {
+                if (refusal.why == why && refusal.taking == taking)
+                    names.append(refusal.name);
+            }
+            parts.append(notTaken(names, taking));
+        }
+        said.append(parts.join(u" and "_s) + u": "_s + why);
+    }
     return said;
 }

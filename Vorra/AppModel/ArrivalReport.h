@@ -10,9 +10,10 @@
 #include <optional>
 
 // What became of each of the files that came in together (a drop, a hand-over from outside, files
-// chosen), and the one message that tells it: every file is counted, as read, filed (unread, and
-// why, when its reader said why), found filed already, a statement imported, or not taken in and
-// why. One file is told in words of its own, which name it; several, in a sentence for each outcome.
+// chosen, or several of these while their message waited), and the one message that tells it: every
+// file is counted, as read, filed (unread, and why, when its reader said why), found filed already,
+// a statement imported, or not taken in and why, which names it. One file is told in words of its
+// own, which name it; several, in a sentence for each outcome.
 class ArrivalReport {
 public:
     using Unread = ReceiptReader::ReadError::Kind;
@@ -26,10 +27,11 @@ public:
     // A receipt an expense holds already, byte for byte: nothing was filed.
     void alreadyFiled(const QString& slip, const QUuid& holder);
     // A receipt an expense just deleted holds, byte for byte, while `undo` (the toast's id of its
-    // Undo) is on offer: nothing was filed, and the message says that Ctrl+Z brings it back.
+    // Undo) is on offer: nothing was filed, and the message says that the expense just deleted holds it.
     void alreadyFiledInDeleted(const QString& slip, const QUuid& holder, const QUuid& undo);
-    // The expenses just deleted that hold receipts were brought back: they are told as any other.
-    void broughtBack();
+    // Of the expenses just deleted that hold receipts, those whose Undos are among `onOffer` are
+    // deleted still; the rest were brought back, and are told as any other expense holding a receipt.
+    void deletedStill(const QList<QUuid>& onOffer);
     // A file gone before its turn came.
     void missing(const QString& name);
     // A receipt read into its expense whose copy the library folder refused.
@@ -42,15 +44,20 @@ public:
     void imported(const QString& summary);
     // A bank statement that was not imported.
     void notImported(const QString& name, const QString& why);
-    // Why none of the files could be taken into these books (they cannot be changed); said once,
-    // after the file's name when it came alone.
+    // Why none of the files could be taken into these books (they cannot be changed): said once,
+    // after the names of all the files refused for it.
     void refuseAll(const QString& why, const QStringList& names, Taking taking);
     // Another library was opened while the files came in: the rest were not taken.
     void stop();
+    // What became of files that came in later, told in this one message after what came before.
+    void join(const ArrivalReport& later);
 
-    bool isEmpty() const { return m_outcomes.isEmpty() && m_refusals.isEmpty() && !m_stopped; }
+    bool isEmpty() const { return m_outcomes.isEmpty() && m_refused.isEmpty() && !m_stopped; }
     bool stopped() const { return m_stopped; }
-    QString message() const;
+    // Whether the message says that Ctrl+Z brings back the expense just deleted that it tells of:
+    // only when Ctrl+Z takes back that very delete.
+    enum class CtrlZ { unsaid, bringsItBack };
+    QString message(CtrlZ ctrlZ = CtrlZ::unsaid) const;
     // Whether a file was not taken in, which the message's symbol warns of.
     bool warns() const;
     // Whether any receipt came, and any statement was imported.
@@ -58,8 +65,7 @@ public:
     bool hasStatements() const;
     // The expense to show for what came in: the last one a receipt made, filled or was found in.
     std::optional<QUuid> expense() const;
-    // The Undos of the expenses just deleted that hold receipts; the last is the one the message
-    // tells of.
+    // The Undos of the expenses just deleted that hold receipts, each once.
     QList<QUuid> undos() const;
 
 private:
@@ -84,13 +90,20 @@ private:
     };
 
     void add(Outcome outcome);
-    QString sentenceOf(const Outcome& outcome) const;
-    QStringList sentences() const;
+    QString sentenceOf(const Outcome& outcome, CtrlZ ctrlZ) const;
+    QStringList sentences(CtrlZ ctrlZ) const;
+    QStringList refusals() const;
     qsizetype count(Kind kind) const;
     QList<const Outcome*> all(Kind kind) const;
 
+    // A file refused as none of the files could be taken into these books, and why.
+    struct Refusal {
+        QString why;
+        QString name;
+        Taking taking;
+    };
+
     QList<Outcome> m_outcomes;
-    QStringList m_refusals;
-    QStringList m_refused; // a sentence for each file refused, naming it
+    QList<Refusal> m_refused;
     bool m_stopped = false;
 };

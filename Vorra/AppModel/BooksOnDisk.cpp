@@ -8,6 +8,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,6 +42,61 @@ QString capitalised(QString text)
     return text;
 }
 
+// What the next start tells of books gone beside the library file as `name`, and why they did.
+QString keptLater(const QString& name, const QString& why)
+{
+    return u"Your books were last saved beside the library file as "_s + quoted(name) + u", as "_s + why
+        + u". The books open now are the library file\u2019s."_s;
+}
+
+// What the books name that lay in the folder removed and is not in the new one: their receipts and
+// their logo; empty when they name none.
+QString leftBehind(const Library& books)
+{
+    const bool receipts = std::any_of(books.expenses.cbegin(), books.expenses.cend(),
+        [](const Expense& expense) { return !expense.attachments.isEmpty(); });
+    const bool logo = books.business.logoFile.has_value();
+    if (!receipts && !logo)
+        return {};
+    const QString what = receipts && logo ? u"The receipts and the logo they name"_s
+        : receipts                        ? u"The receipts they name"_s
+                                          : u"The logo they name"_s;
+    const bool many = receipts;
+    return u" "_s + what + (many ? u" were"_s : u" was"_s) + u" in the folder removed, and "_s
+        + (many ? u"are"_s : u"is"_s) + u" not in the new one."_s;
+}
+
+// Where the books went once their library folder was moved or removed: said at once, and by the
+// note beside them at the next start.
+void tellChange(const BooksWrite& write, BooksWritten& result)
+{
+    if (!write.change)
+        return;
+    const QString to = quoted(write.store.folder());
+    QString now;
+    QString later;
+    switch (write.change->kind) {
+    case FolderChange::Kind::moved:
+        now = u"The library folder was moved outside Vorra to "_s + to
+            + u", so your books are saved there now, with everything filed in it."_s;
+        later = u"While your books were open, their library folder was moved outside Vorra from "_s
+            + quoted(write.change->from) + u" to "_s + to
+            + u", so they were saved there, with everything filed in it."_s;
+        break;
+    case FolderChange::Kind::removed:
+        now = u"The library folder "_s + quoted(write.change->from)
+            + u" was removed outside Vorra, so your books were saved in a new folder, "_s + to + u"."_s
+            + leftBehind(write.books);
+        later = u"While your books were open, their library folder "_s + quoted(write.change->from)
+            + u" was removed outside Vorra, so they were saved in a new folder, "_s + to + u"."_s
+            + leftBehind(write.books);
+        break;
+    }
+    result.change = write.change;
+    result.changeText = now;
+    write.store.addNote(later);
+}
+
 } // namespace
 
 BooksWritten writeBooks(const BooksWrite& write)
@@ -42,9 +104,11 @@ BooksWritten writeBooks(const BooksWrite& write)
     BooksWritten result;
     result.books = write.books;
     result.revision = write.revision;
+    result.folderPath = write.store.folder();
 
     QString name;
     QString note;
+    QString later; // what the next start tells of the books gone beside the library file
     if (write.aside) {
         name = *write.aside;
         note = write.asideNote;
@@ -52,21 +116,16 @@ BooksWritten writeBooks(const BooksWrite& write)
         name = newAsideName(write.store.folder());
         note = capitalised(describeHolder(*write.heldBy))
             + u" has opened this library, so your books were saved beside it as "_s + quoted(name) + u"."_s;
+        later = keptLater(name, describeHolder(*write.heldBy) + u" had opened this library"_s);
     } else {
         const std::optional<FileStamp> now = FileStamp::of(write.store.fileURL());
         if (!now || now == write.expected) {
-            // The folder the books were in, moved away or removed while they were open, is made
-            // again (a folder made since in its place holds at most what was filed into it since).
-            const bool folderGone = write.folder && FolderIdentity::of(write.store.folder()) != write.folder;
             try {
                 write.store.save(write.books);
                 result.written = true;
                 result.file = FileStamp::of(write.store.fileURL());
                 result.folder = FolderIdentity::of(write.store.folder());
-                if (folderGone)
-                    result.folderGone = u"The library folder was moved or removed outside Vorra, so your books are now "
-                                        u"saved in a new folder at "_s
-                        + quoted(write.store.folder()) + u". Receipts filed before may be in the folder you moved."_s;
+                tellChange(write, result);
             } catch (const std::exception& error) {
                 result.message = UserError::textOf(error);
             }
@@ -75,6 +134,7 @@ BooksWritten writeBooks(const BooksWrite& write)
         name = newAsideName(write.store.folder());
         note = u"The library file was changed outside Vorra, so your books were saved beside it as "_s + quoted(name)
             + u"."_s;
+        later = keptLater(name, u"the library file had been changed outside Vorra"_s);
     }
 
     try {
@@ -91,10 +151,39 @@ BooksWritten writeBooks(const BooksWrite& write)
         result.aside = name;
         result.asideNote = note;
         result.message = note;
+        // The first time only: the books keep going to that file for as long as they are open.
+        if (!later.isEmpty())
+            write.store.addNote(later);
+        tellChange(write, result);
     } catch (const FileError& error) {
         result.message = LibraryStore::StoreError::unwritable(error.description()).errorDescription();
     }
     return result;
+}
+
+std::optional<QString> newFolderForBooks(const QString& removed)
+{
+    const QFileInfo was(removed);
+    const QString name
+        = was.fileName() + u" (saved "_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH.mm.ss"_s) + u")"_s;
+    QString beside = was.absolutePath();
+    while (!QFileInfo(beside).isDir() && !QDir(beside).isRoot())
+        beside = QFileInfo(beside).absolutePath();
+    const QString dataFolder = QFileInfo(LibraryStore::defaultFolder()).absolutePath();
+    for (const QString& base : { beside, dataFolder, QDir::homePath() }) {
+        if (!FolderOps::makeFolder(base).isEmpty())
+            continue;
+        // A folder of its own: made here and now, never one that was there.
+        QString folder = QDir(base).filePath(name);
+        for (int number = 2; number < 100; ++number) {
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+                return folder;
+            if (errno != EEXIST)
+                break;
+            folder = QDir(base).filePath(name.chopped(1) + u" "_s + QString::number(number) + u")"_s);
+        }
+    }
+    return std::nullopt;
 }
 
 QString describeHolder(const LibraryLock::Holder& holder)

@@ -8,10 +8,23 @@
 
 #include <optional>
 
+// Where the books went once their library folder was no longer at its path: the folder was moved
+// (renamed) outside Vorra, and the books follow it where it lies now, their receipts with them; or
+// it was removed, and the books are saved in a new folder of their own, without the files it held.
+struct FolderChange {
+    enum class Kind { moved, removed };
+    Kind kind = Kind::moved;
+    // The path the folder had when the books were opened or last saved.
+    QString from;
+
+    bool operator==(const FolderChange&) const = default;
+};
+
 // What keeps a program's saves to its own books: the lock on the library folder while the books
 // are open, and the library file as this program last loaded or saved it. A save goes into the
 // library file only while both still hold; otherwise the books are saved beside it under a name
-// of their own, and the file someone else wrote stays as it is.
+// of their own, and the file someone else wrote stays as it is. The library folder itself is known
+// by its identity (the store's opened folder): the books go where it lies now.
 struct BooksOnDisk {
     LibraryLock lock;
     // The library file as last loaded or saved; absent when there was none.
@@ -22,8 +35,9 @@ struct BooksOnDisk {
     // Once the books had to go beside the library file: the file they go to, and what the user is told.
     std::optional<QString> aside;
     QString asideNote;
-    // The library folder the books were last loaded from or saved into.
-    std::optional<FolderIdentity> folder;
+    // The library folder no longer where it was, until a save has written the books where they go
+    // now and told of it.
+    std::optional<FolderChange> change;
 };
 
 // One write of the books, made of values only so that it can run on a worker.
@@ -37,9 +51,9 @@ struct BooksWrite {
     // Once the books went beside the library file, they keep going to that file, told the same way.
     std::optional<QString> aside;
     QString asideNote;
-    // The library folder the books were last loaded from or saved into: another one at its path, or
-    // none, is a folder moved or removed meanwhile, which the write makes again.
-    std::optional<FolderIdentity> folder;
+    // The library folder was moved or removed since the books were last written: the store is over
+    // the folder they go to now, and the write tells of it.
+    std::optional<FolderChange> change;
 };
 
 // What a write did.
@@ -54,16 +68,23 @@ struct BooksWritten {
     QString asideNote;
     // The user text of a failure, or of where the books went instead of the library file.
     std::optional<QString> message;
-    // The library folder written into.
+    // The library folder written into, where it lay and which folder it was.
+    QString folderPath;
     std::optional<FolderIdentity> folder;
-    // What the user is told once: the library folder was gone, and the books were written into a
-    // new one in its place, without the receipts of the one moved.
-    std::optional<QString> folderGone;
+    // The change of the library folder told, and what the user is told of it at once.
+    std::optional<FolderChange> change;
+    QString changeText;
 };
 
 // Writes the books into the library file when it is still the one expected (or is gone), else
-// beside it under a new name; a library folder gone meanwhile is made again and said to be so.
+// beside it under a new name. Where the books went beside the library file for the first time, or
+// into a library folder moved or made for them, the note beside them says so to the next start.
 BooksWritten writeBooks(const BooksWrite& write);
+
+// A new folder of its own for the books of a library folder that was removed: "<its name> (saved
+// 2026-12-18 07.36.34)" beside where it was (in the nearest folder on the way to it that is still
+// there), else in Vorra's data folder or the home folder; absent when none could be made.
+std::optional<QString> newFolderForBooks(const QString& removed);
 
 // "another Vorra (process 4242)", with the host when it is another computer.
 QString describeHolder(const LibraryLock::Holder& holder);

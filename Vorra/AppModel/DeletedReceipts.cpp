@@ -59,7 +59,7 @@ void DeletedReceipts::moveIfDue()
         return;
     letGo();
     const OpenBooks& books = OpenBooks::of(*m_model);
-    if (books.store().folder() == m_folder) {
+    if (books.isLibraryFolder(m_folder)) {
         if (books.lib().expense(m_expense))
             return;
         for (const Attachment& attachment : std::as_const(m_files))

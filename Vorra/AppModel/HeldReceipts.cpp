@@ -33,6 +33,14 @@ void HeldReceipts::letGo(quint64 hold)
     m_held.removeIf([hold](const Held& held) { return held.hold == hold; });
 }
 
+void HeldReceipts::folderMoved(const QString& from, const QString& to)
+{
+    for (Held& held : m_held) {
+        if (held.deleted.folder == from)
+            held.deleted.folder = to;
+    }
+}
+
 bool HeldReceipts::holds(const QString& folder, const QString& storedPath) const
 {
     const QString path = QDir::cleanPath(storedPath);

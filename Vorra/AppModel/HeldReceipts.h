@@ -28,6 +28,9 @@ public:
     void setUndo(quint64 hold, const std::optional<QUuid>& undo);
     void letGo(quint64 hold);
 
+    // The library folder at `from` is at `to` now: its files are held there.
+    void folderMoved(const QString& from, const QString& to);
+
     bool holds(const QString& folder, const QString& storedPath) const;
     // The expense deleted last from the books of the folder whose Undo is still on offer and that
     // named one of the stored paths.

@@ -99,7 +99,7 @@ void IntakeRun::next()
 
 bool IntakeRun::stopped()
 {
-    if (OpenBooks::of(m_model).store().folder() == m_folder)
+    if (OpenBooks::of(m_model).isLibraryFolder(m_folder))
         return false;
     // These receipts belong to the books the run started in; none goes into the ones open now.
     ReceiptReading::countReading(m_model, -int(m_files.size() - m_next));

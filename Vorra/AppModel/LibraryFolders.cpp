@@ -24,6 +24,42 @@ void AppModel::leaveSampleForFiles()
     leaveSample();
 }
 
+void AppModel::followLibraryFolder()
+{
+    // The folder known by its identity, as the books were opened or last saved: while its path, or
+    // a link at its path, leads to it, the books go there.
+    const std::optional<FolderIdentity> opened = m_books.m_store.openedFolder();
+    const QString from = m_books.m_store.folder();
+    if (!opened || FolderIdentity::of(from) == opened)
+        return;
+    // Moved on its disk: the lock's hold on it finds it, its receipts with it. Removed: a new folder
+    // of the books' own, never a new half of a library at the old path.
+    FolderChange change { FolderChange::Kind::moved, m_disk.change ? m_disk.change->from : from };
+    std::optional<QString> to = m_disk.lock.folder() == opened ? m_disk.lock.whereNow() : std::nullopt;
+    if (!to) {
+        change.kind = FolderChange::Kind::removed;
+        to = newFolderForBooks(from);
+        // With nowhere to go, the save says that the library is not where it was.
+        if (!to)
+            return;
+    }
+    LibraryStore store = m_books.m_store.withFolder(*to);
+    if (change.kind == FolderChange::Kind::moved) {
+        store.setOpenedFolder(opened);
+    } else {
+        // The new folder holds no library file yet, and the books are its own from the first save.
+        store.setOpenedFolder(FolderIdentity::of(*to));
+        m_disk.file.reset();
+        m_disk.aside.reset();
+        m_disk.asideNote.clear();
+    }
+    m_books.m_store = std::move(store);
+    m_books.m_formerFolders.append(from);
+    m_books.m_heldReceipts.folderMoved(from, *to);
+    m_disk.change = change;
+    noteHeldFolder();
+}
+
 void AppModel::moveLibrary()
 {
     const std::optional<QString> chosen = pickFolder(u"Choose where Vorra keeps your books"_s);

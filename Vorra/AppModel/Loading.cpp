@@ -20,6 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString kLibraryDirVariable = u"VORRA_LIBRARY_DIR"_s;
 const QString kLibraryPathKey = u"libraryPath"_s;
+// Library folders gone while their books were open, each with the folder the books were saved in
+// since.
+const QString kMovedBooksKey = u"movedBooks"_s;
 
 QString absolutePath(const QString& path)
 {
@@ -72,11 +75,42 @@ bool isTestRun()
 
 QString AppModel::libraryFolder()
 {
+    QString folder = LibraryStore::defaultFolder();
     if (qEnvironmentVariableIsSet(kLibraryDirVariable.toUtf8().constData()))
-        return absolutePath(qEnvironmentVariable(kLibraryDirVariable.toUtf8().constData()));
-    if (const auto moved = movedLibraryPath())
-        return absolutePath(*moved);
-    return LibraryStore::defaultFolder();
+        folder = absolutePath(qEnvironmentVariable(kLibraryDirVariable.toUtf8().constData()));
+    else if (const auto moved = movedLibraryPath())
+        folder = absolutePath(*moved);
+    // The books of a folder gone (moved or removed while they were open) are where they were saved
+    // since, never new books in a folder made again at its path.
+    const QVariantMap movedBooks = QSettings().value(kMovedBooksKey).toMap();
+    QString place = folder;
+    for (int hops = 0; hops < 16 && !QFileInfo::exists(place) && movedBooks.contains(place); ++hops)
+        place = movedBooks.value(place).toString();
+    return QFileInfo::exists(place) ? place : folder;
+}
+
+void AppModel::rememberBooksMoved(const QString& from, const QString& to)
+{
+    QVariantMap movedBooks = QSettings().value(kMovedBooksKey).toMap();
+    // The books of folders that had moved to `from` before are at `to` now too.
+    for (QVariant& place : movedBooks) {
+        if (place.toString() == from)
+            place = to;
+    }
+    movedBooks.insert(from, to);
+    movedBooks.remove(to);
+    QSettings().setValue(kMovedBooksKey, movedBooks);
+}
+
+void AppModel::forgetBooksMovedFrom(const QString& folder)
+{
+    QVariantMap movedBooks = QSettings().value(kMovedBooksKey).toMap();
+    if (movedBooks.remove(folder) == 0)
+        return;
+    if (movedBooks.isEmpty())
+        QSettings().remove(kMovedBooksKey);
+    else
+        QSettings().setValue(kMovedBooksKey, movedBooks);
 }
 
 QString AppModel::sampleFolder()
@@ -119,6 +153,8 @@ struct AppModel::LoadOutcome {
     std::shared_ptr<ReceiptIndex> receiptIndex;
     // The program that has these books open; this one waits for them.
     std::optional<LibraryLock::Holder> heldBy;
+    // What the last program to have these books open left for this start to tell.
+    QString note;
 };
 
 std::optional<AppModel::LoadOutcome> AppModel::beginLoad(const std::optional<QString>& folder)
@@ -155,6 +191,8 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
         outcome.file = FileStamp::of(store.fileURL());
         outcome.folder = FolderIdentity::of(store.folder());
         outcome.library = store.load();
+        if (outcome.library)
+            outcome.note = store.note();
     } catch (const std::exception& error) {
         outcome.error = UserError::textOf(error);
     }
@@ -266,11 +304,21 @@ void AppModel::finishLoad(LoadOutcome outcome)
     m_books.m_loaded = !m_books.m_loadError.has_value();
     // These are the books on disk: nothing is written until they change.
     m_disk.file = outcome.file;
-    m_disk.folder = outcome.folder;
+    m_books.m_store.setOpenedFolder(outcome.folder);
+    m_books.m_formerFolders.clear();
     m_disk.books = m_books.m_lib;
     m_disk.revision = m_books.m_revision;
     m_disk.aside.reset();
     m_disk.asideNote.clear();
+    m_disk.change.reset();
+    // Told once, in its turn: where the books were saved when they last could not go into their
+    // library file or folder.
+    if (m_books.m_loaded && !outcome.note.isEmpty()) {
+        m_books.m_store.removeNote();
+        const QString folder = m_books.m_store.folder();
+        m_toast->showInTurn(
+            outcome.note, u"exclamationmark.triangle"_s, { u"Show Library"_s, [this, folder] { reveal(folder); } });
+    }
 
     Library withRecurring = m_books.m_lib;
     const qint64 added = runRecurring(withRecurring, Day::today());

@@ -37,7 +37,7 @@ void showError(AppModel& model, const QString& text)
 std::function<void()> undoInTheseBooks(AppModel& model, std::function<void(AppModel&)> undo)
 {
     return [held = QPointer<AppModel>(&model), folder = OpenBooks::of(model).store().folder(), undo = std::move(undo)] {
-        if (held && OpenBooks::of(*held).store().folder() == folder)
+        if (held && OpenBooks::of(*held).isLibraryFolder(folder))
             undo(*held);
     };
 }

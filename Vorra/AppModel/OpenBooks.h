@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -61,6 +62,13 @@ public:
     quint64 loadCount() const { return m_loadCount; }
 
     const LibraryStore& store() const { return m_store; }
+    // Whether `folder` names the library folder of these books: the store's, or a path it had while
+    // they were open, before the books followed it where it was moved outside Vorra (or were saved
+    // elsewhere once it was removed). What began in these books goes on in them.
+    bool isLibraryFolder(const QString& folder) const
+    {
+        return folder == m_store.folder() || m_formerFolders.contains(folder);
+    }
     // The PDFs refused as too complex, remembered beside the books open now: every reading of a
     // receipt's PDF for these books, the intake's and the thumbnails', shares them. Main thread only.
     std::shared_ptr<RefusedPDFs> refusedPDFs() const;
@@ -140,6 +148,7 @@ private:
     mutable ReceiptIndex m_receiptIndex;
     quint64 m_revision = 0;
     LibraryStore m_store;
+    QStringList m_formerFolders;
     mutable std::shared_ptr<RefusedPDFs> m_refusedPDFs;
     mutable std::shared_ptr<FiledReceipts> m_filedReceipts;
     HeldReceipts m_heldReceipts;

@@ -120,6 +120,12 @@ std::optional<QString> PDFArchive::write(const Request& request)
     const LibraryStore& store = request.store;
     const QString label = books.fy(document->issueDate).label();
     const QString folder = store.invoicesFolder() + u'/' + label;
+    // Within the library folder the books were opened from, never a folder made again where it was.
+    try {
+        store.prepare();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     FolderOps::makeFolder(folder); // a failure shows in the write
     const QString path = folder + u'/' + archiveName(books, *document);
     if (!staysInLibrary(store, label, path))

@@ -89,10 +89,12 @@ void AppModel::noteHeldFolder()
 
 BooksWrite AppModel::nextWrite()
 {
+    followLibraryFolder();
     BooksWrite write { m_books.m_store, m_books.m_lib, m_books.m_revision, m_disk.file, std::nullopt, m_disk.aside,
-        m_disk.asideNote, m_disk.folder };
+        m_disk.asideNote, m_disk.change };
     // Another program may have taken the folder since (its lock file removed, or the folder put
-    // back from elsewhere): then the library file is theirs to write.
+    // back from elsewhere): then the library file is theirs to write. The folder this program
+    // holds, however it is reached now, is its own.
     if (!m_disk.aside)
         write.heldBy = lockBooks();
     return write;
@@ -104,7 +106,8 @@ void AppModel::recordWrite(const BooksWritten& written)
         return;
     m_disk.books = written.books;
     m_disk.revision = written.revision;
-    m_disk.folder = written.folder;
+    if (written.folderPath == m_books.m_store.folder())
+        m_books.m_store.setOpenedFolder(written.folder);
     if (written.aside) {
         m_disk.aside = written.aside;
         m_disk.asideNote = written.asideNote;
@@ -114,10 +117,17 @@ void AppModel::recordWrite(const BooksWritten& written)
     // A first save made the folder: from now on this program holds it.
     if (!m_disk.lock.isHeld())
         lockBooks();
-    // Said once, as the save that made the folder again is the one that found it gone.
-    if (written.folderGone) {
-        const QString folder = m_books.m_store.folder();
-        m_toast->showInTurn(*written.folderGone, u"exclamationmark.triangle"_s,
+    // Books saved into a folder are its own again: a start that finds the folder gone no longer
+    // looks for them elsewhere.
+    forgetBooksMovedFrom(written.folderPath);
+    if (written.change) {
+        // Said once, by the save that wrote the books where they went; a later start follows them
+        // there.
+        if (m_disk.change == written.change)
+            m_disk.change.reset();
+        rememberBooksMoved(written.change->from, written.folderPath);
+        const QString folder = written.folderPath;
+        m_toast->showInTurn(written.changeText, u"exclamationmark.triangle"_s,
             { u"Show Library"_s, [this, folder] { reveal(folder); } });
     }
 }

@@ -108,7 +108,7 @@ void refuse(StatementRun& run, const QString& why)
 
 bool anotherLibraryOpened(AppModel& model, StatementRun& run)
 {
-    if (OpenBooks::of(model).store().folder() == run.folder)
+    if (OpenBooks::of(model).isLibraryFolder(run.folder))
         return false;
     run.arrivals->report.stop();
     run.done.finish();

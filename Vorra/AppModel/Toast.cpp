@@ -33,6 +33,20 @@ Toast::Message messageOf(
         text };
 }
 
+// A message of its own words and button, the same each time it shows.
+class PlainNews final : public Toast::News {
+public:
+    PlainNews(const QString& text, const QString& symbol, Toast::Button action)
+        : m_told { text, symbol, std::move(action), {} }
+    {
+    }
+
+    Toast::Told told(const Toast&, Toast::Turn) const override { return m_told; }
+
+private:
+    Toast::Told m_told;
+};
+
 } // namespace
 
 Toast::Toast(Scheduler& scheduler, QObject* parent)
@@ -56,7 +70,7 @@ int Toast::shownFor(const Message& message)
 QString Toast::spoken(const Message& message)
 {
     static const QString key = u"Ctrl+Z"_s;
-    if (!message.undoes || message.said.contains(key))
+    if (!message.byKey || message.said.contains(key))
         return message.said;
     return message.said + u". Press "_s + key + u" to undo."_s;
 }
@@ -71,12 +85,43 @@ void Toast::show(const QString& text, const QString& symbol, Button action, Butt
 
 void Toast::showInTurn(const QString& text, const QString& symbol, Button action)
 {
-    Message message = messageOf(text, symbol, action);
-    if (m_current) {
-        m_waiting.append({ std::move(message), std::move(action.onPress) });
+    tell(std::make_shared<PlainNews>(text, symbol, std::move(action)), Turn::inTurn);
+}
+
+void Toast::tell(std::shared_ptr<News> news, Turn turn)
+{
+    if (turn == Turn::inTurn && m_current) {
+        wait(std::move(news), Place::last);
         return;
     }
-    present(std::move(message), std::move(action.onPress), nullptr, Cause::outside);
+    presentNews(news, turn);
+}
+
+void Toast::presentNews(const std::shared_ptr<News>& news, Turn turn)
+{
+    const Told told = news->told(*this, turn);
+    const Cause cause = turn == Turn::atOnce ? Cause::person : Cause::outside;
+    if (const Offers offers = offersOf(told.undos); !offers.isEmpty()) {
+        presentAsOffers({ QUuid::createUuid(), told.text, told.symbol, u"Undo"_s, std::nullopt, told.text, true },
+            offers, cause, news);
+        return;
+    }
+    present(messageOf(told.text, told.symbol, told.action), told.action.onPress, nullptr, cause, news);
+}
+
+void Toast::wait(std::shared_ptr<News> news, Place place)
+{
+    if (place == Place::first) {
+        // Put out of its place, it takes in the news of its kind that waited behind it.
+        m_waiting.removeIf([&news](const std::shared_ptr<News>& later) { return news->join(*later); });
+        m_waiting.prepend(std::move(news));
+        return;
+    }
+    for (const std::shared_ptr<News>& waiting : std::as_const(m_waiting)) {
+        if (waiting->join(*news))
+            return;
+    }
+    m_waiting.append(std::move(news));
 }
 
 QUuid Toast::offerUndo(const QString& text, const QString& symbol, Undo undo)
@@ -101,6 +146,55 @@ std::shared_ptr<Toast::Offer> Toast::offerOf(const QUuid& undo) const
     return found == m_offers.cend() ? nullptr : *found;
 }
 
+Toast::Offers Toast::offersOf(const QList<QUuid>& undos) const
+{
+    Offers offers;
+    for (const QUuid& undo : undos) {
+        if (const std::shared_ptr<Offer> offer = offerOf(undo); offer && !offers.contains(offer))
+            offers.append(offer);
+    }
+    return offers;
+}
+
+bool Toast::byKey(const QList<QUuid>& undos) const
+{
+    return m_keyReaches && undos.size() == 1 && !m_offers.isEmpty() && m_offers.last()->id == undos.first();
+}
+
+void Toast::setKeyReachesUndos(bool reaches)
+{
+    if (std::exchange(m_keyReaches, reaches) != reaches)
+        reword();
+}
+
+void Toast::reword()
+{
+    if (!m_current || !m_current->undoes)
+        return;
+    Message message = *m_current;
+    QList<QUuid> undos;
+    if (m_currentNews) {
+        const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
+        message.text = message.said = told.text;
+        undos = told.undos;
+    } else {
+        for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
+            if (offer->shownAs == m_current->id)
+                undos.append(offer->id);
+        }
+    }
+    message.byKey = byKey(undos);
+    if (message.text == m_current->text && message.byKey == m_current->byKey)
+        return;
+    // The same offer in other words: what it offers is shown as it, its time left as it was.
+    message.id = QUuid::createUuid();
+    for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
+        if (offer->shownAs == m_current->id)
+            offer->shownAs = message.id;
+    }
+    setCurrent(std::move(message));
+}
+
 void Toast::keep(const QUuid& undo)
 {
     ++m_kept[undo];
@@ -116,38 +210,25 @@ void Toast::letGo(const QUuid& undo)
     endOffersIfDue();
 }
 
-void Toast::tellOfUndo(
-    const QUuid& undo, const QString& text, const QString& symbol, Turn turn, std::function<void()> otherwise)
-{
-    const std::shared_ptr<Offer> offer = offerOf(undo);
-    if (!offer) {
-        if (otherwise)
-            otherwise();
-        return;
-    }
-    Message message { QUuid::createUuid(), text, symbol, u"Undo"_s, std::nullopt, text, true };
-    if (turn == Turn::inTurn && m_current) {
-        keep(undo);
-        m_waiting.append({ std::move(message), nullptr, undo, std::move(otherwise) });
-        return;
-    }
-    presentAsOffer(std::move(message), offer);
-}
-
 void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
 {
-    presentAsOffer(
-        { QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true }, offer);
+    presentAsOffers({ QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true },
+        { offer }, Cause::person);
 }
 
-void Toast::presentAsOffer(Message message, const std::shared_ptr<Offer>& offer)
+void Toast::presentAsOffers(Message message, const Offers& offers, Cause cause, std::shared_ptr<News> news)
 {
-    offer->shownAs = message.id;
+    for (const std::shared_ptr<Offer>& offer : offers)
+        offer->shownAs = message.id;
+    QList<QUuid> undos;
+    for (const std::shared_ptr<Offer>& offer : offers)
+        undos.append(offer->id);
+    message.byKey = byKey(undos);
     const int time = shownFor(message);
-    // The callback holds the offer itself, so that a copy of it taken while it showed (the
-    // self-test's) still takes it back.
+    // The callback holds the offers themselves, so that a copy of it taken while it showed (the
+    // self-test's) still takes them back.
     present(
-        std::move(message), [this, offer] { takeBack(offer); }, nullptr, Cause::person);
+        std::move(message), [this, offers] { takeBack(offers); }, nullptr, cause, std::move(news));
     // Every Undo on offer lasts as long as this message would show, whatever shows after it.
     m_scheduler.cancel(m_offersEnd);
     m_offersDue = false;
@@ -158,12 +239,19 @@ void Toast::presentAsOffer(Message message, const std::shared_ptr<Offer>& offer)
     });
 }
 
+bool Toast::kept(const QUuid& undo) const
+{
+    return m_kept.contains(undo)
+        || std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+            [&undo](const std::shared_ptr<News>& news) { return news->undos().contains(undo); });
+}
+
 void Toast::endOffersIfDue()
 {
     if (!m_offersDue)
         return;
     for (const std::shared_ptr<Offer>& offer : std::as_const(m_offers)) {
-        if (m_kept.contains(offer->id))
+        if (kept(offer->id))
             return;
     }
     endOffers();
@@ -172,26 +260,43 @@ void Toast::endOffersIfDue()
 void Toast::undo()
 {
     // A copy: taking it back takes it off the list.
-    if (const std::shared_ptr<Offer> last = m_offers.isEmpty() ? nullptr : m_offers.last())
-        takeBack(last);
+    if (!m_offers.isEmpty())
+        takeBack({ m_offers.last() });
 }
 
-void Toast::takeBack(const std::shared_ptr<Offer>& offer)
+void Toast::takeBack(Offers offers)
 {
-    if (std::exchange(offer->taken, true))
+    offers.removeIf([](const std::shared_ptr<Offer>& offer) { return std::exchange(offer->taken, true); });
+    if (offers.isEmpty())
         return;
-    const bool last = !m_offers.isEmpty() && m_offers.last() == offer;
-    const bool offered = m_offers.removeOne(offer);
-    // Its message goes with it, whoever pressed.
-    if (m_current && m_current->id == offer->shownAs) {
+    // The last offered first, as Ctrl+Z would take them back.
+    std::sort(offers.begin(), offers.end(), [this](const std::shared_ptr<Offer>& a, const std::shared_ptr<Offer>& b) {
+        return m_offers.indexOf(a) > m_offers.indexOf(b);
+    });
+    const bool last = !m_offers.isEmpty() && offers.contains(m_offers.last());
+    bool offered = false;
+    for (const std::shared_ptr<Offer>& offer : std::as_const(offers))
+        offered = m_offers.removeOne(offer) || offered;
+    // Its message goes with it, whoever pressed; news telling of other Undos too is told anew after.
+    const auto shown = [this](const std::shared_ptr<Offer>& offer) { return m_current->id == offer->shownAs; };
+    const bool shownNow = m_current && std::any_of(offers.cbegin(), offers.cend(), shown);
+    if (shownNow && !m_currentNews) {
         m_onAction = nullptr;
         m_scheduler.cancel(std::exchange(m_hide, 0));
         setCurrent(std::nullopt);
     }
-    if (offer->takeBack)
-        offer->takeBack();
-    if (!std::exchange(offer->over, true) && offer->ended)
-        offer->ended();
+    const std::optional<QUuid> before = m_current ? std::optional(m_current->id) : std::nullopt;
+    for (const std::shared_ptr<Offer>& offer : std::as_const(offers)) {
+        if (offer->takeBack)
+            offer->takeBack();
+    }
+    for (const std::shared_ptr<Offer>& offer : std::as_const(offers)) {
+        if (!std::exchange(offer->over, true) && offer->ended)
+            offer->ended();
+    }
+    // News on screen that offers Undos says what it offers now, unless taking back showed a message.
+    if (m_current && m_current->id == before && m_currentNews && m_current->undoes)
+        retell();
     // The one before it is what the next Ctrl+Z takes back: its message comes again, unless taking
     // back had a message of its own to show.
     if (last && !m_current && !m_offers.isEmpty())
@@ -208,6 +313,34 @@ void Toast::takeBack(const std::shared_ptr<Offer>& offer)
         showNext();
 }
 
+void Toast::retell()
+{
+    const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
+    const Offers offers = offersOf(told.undos);
+    if (offers.isEmpty()) {
+        m_onAction = nullptr;
+        // All it offered is back: it has told what it had to.
+        m_scheduler.cancel(std::exchange(m_hide, 0));
+        setCurrent(std::nullopt);
+        return;
+    }
+    QList<QUuid> undos;
+    for (const std::shared_ptr<Offer>& offer : offers)
+        undos.append(offer->id);
+    if (told.text == m_current->text && told.symbol == m_current->symbol && byKey(undos) == m_current->byKey) {
+        // The same words: the same message for the rest of its time, its button taking back what is
+        // on offer still.
+        for (const std::shared_ptr<Offer>& offer : offers)
+            offer->shownAs = m_current->id;
+        m_onAction = [this, offers] { takeBack(offers); };
+        return;
+    }
+    // New words are a new message, shown for its full time.
+    std::shared_ptr<News> news = std::exchange(m_currentNews, nullptr);
+    presentAsOffers({ QUuid::createUuid(), told.text, told.symbol, u"Undo"_s, std::nullopt, told.text, true }, offers,
+        m_currentCause, std::move(news));
+}
+
 void Toast::endOffers()
 {
     m_scheduler.cancel(std::exchange(m_offersEnd, 0));
@@ -221,21 +354,20 @@ void Toast::endOffers()
         emit offersChanged();
 }
 
-void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction, Cause cause)
+void Toast::present(Message message, std::function<void()> onAction, std::function<void()> onSecondAction, Cause cause,
+    std::shared_ptr<News> news)
 {
     // A message the person did not cause, put out of its place before its time has run, waits
     // again first in line, to come back as a new message for its full time.
-    if (m_current && m_currentCause == Cause::outside) {
-        Message again = *m_current;
-        again.id = QUuid::createUuid();
-        m_waiting.prepend({ std::move(again), std::move(m_onAction) });
-    }
+    if (m_current && m_currentCause == Cause::outside && m_currentNews)
+        wait(std::exchange(m_currentNews, nullptr), Place::first);
     const int delay = shownFor(message);
     // What the buttons do is in place before anyone hears of the message.
     m_onAction = std::move(onAction);
     m_onSecondAction = std::move(onSecondAction);
     m_currentCause = cause;
     setCurrent(std::move(message));
+    m_currentNews = std::move(news);
     m_scheduler.cancel(m_hide);
     m_hide = m_scheduler.after(delay, [this] { hide(); });
 }
@@ -251,21 +383,9 @@ void Toast::showNext()
 {
     if (m_waiting.isEmpty())
         return;
-    Waiting next = m_waiting.takeFirst();
-    if (next.about.isNull()) {
-        present(std::move(next.message), std::move(next.onAction), nullptr, Cause::outside);
-        return;
-    }
-    if (const std::shared_ptr<Offer> offer = offerOf(next.about)) {
-        presentAsOffer(std::move(next.message), offer);
-        letGo(next.about);
-        return;
-    }
-    letGo(next.about);
-    if (next.otherwise)
-        next.otherwise();
-    if (!m_current)
-        showNext();
+    presentNews(m_waiting.takeFirst(), Turn::inTurn);
+    // Shown without an Undo, it no longer keeps those it told of.
+    endOffersIfDue();
 }
 
 bool Toast::hidePending() const
@@ -299,11 +419,7 @@ void Toast::press(std::function<void()> callback)
 
 void Toast::dismiss()
 {
-    const QList<Waiting> waiting = std::exchange(m_waiting, {});
-    for (const Waiting& message : waiting) {
-        if (!message.about.isNull())
-            letGo(message.about);
-    }
+    m_waiting.clear();
     m_scheduler.cancel(std::exchange(m_hide, 0));
     setCurrent(std::nullopt);
     endOffers();
@@ -311,6 +427,8 @@ void Toast::dismiss()
 
 void Toast::setCurrent(std::optional<Message> message)
 {
+    if (!message)
+        m_currentNews = nullptr;
     if (!message && !m_current)
         return;
     m_current = std::move(message);

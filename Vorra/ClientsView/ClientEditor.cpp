@@ -104,6 +104,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     rows->setSpacing(10);
     const auto textRow = [&](const QString& label, const QString& placeholder, QString Client::*field) {
         auto* edit = new KField(placeholder);
+        edit->keepAs(TextRules::ruleOf(field));
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { change([&](Client& c) { c.*field = text; }); });
         rows->addWidget(new Row(label, editorLabelWidth, edit));

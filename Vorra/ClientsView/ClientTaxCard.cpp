@@ -46,7 +46,7 @@ ClientTaxCard::ClientTaxCard(AppModel& model, const QUuid& client, QWidget* pare
     QVBoxLayout* rows = contentLayout();
     rows->setSpacing(10);
 
-    m_taxID = new TaxIDField(TaxIDField::Check::gstin, QString());
+    m_taxID = new TaxIDField(TaxIDField::Check::gstin, TextRules::ruleOf(&Client::taxID), QString());
     // The box is at most 280 wide; the verdict under it has the row's width.
     m_taxID->field()->setMaximumWidth(280);
     connect(m_taxID, &TaxIDField::textEdited, this,

@@ -56,6 +56,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     rows->setSpacing(10);
     const auto textField = [&](const QString& placeholder, KField::Font font, QString CatalogItem::*field) {
         auto* edit = new KField(placeholder, font);
+        edit->keepAs(TextRules::ruleOf(field));
         connect(edit, &KField::textEdited, this,
             [this, field](const QString& text) { write([&](CatalogItem& it) { it.*field = text; }); });
         return edit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/TextRules.h"
+
 #include <QString>
 #include <QStringView>
 #include <QValidator>
@@ -28,9 +30,9 @@ class QLineEdit;
 // joining the value. Text dragged from another box is copied, never moved: the box it came from
 // keeps its text.
 //
-// A box of a code (a tax ID) keeps a text as the books keep a code (UnseenText::asCode), however it
-// comes in: no blank of any kind, nothing unseen. A space typed into it changes nothing, and a code
-// pasted across two lines comes in as one.
+// A box of a code (a field the books keep as one, TextRules::ruleOf) keeps a text as the books keep
+// a code (UnseenText::asCode), however it comes in: no blank of any kind, nothing unseen. A space
+// typed into it changes nothing, and a code pasted across two lines comes in as one.
 class BroughtText {
 public:
     // What a box holds: a text of one line, one value (a number, a date), or a code.
@@ -68,8 +70,8 @@ public:
     // A paste into a box of one value is refused whole, as a drop is, unless the caller takes it.
     void setJudgesPastes(bool judges) { m_judgesPastes = judges; }
     bool isOneValue() const { return bool(m_takes); }
-    // Makes the box a code's.
-    void keepAsCode() { m_code = true; }
+    // Makes the box keep its text as the books keep the field it edits: a code, or one line.
+    void keepAs(TextRule rule) { m_code = rule == TextRule::code; }
 
     // Pastes the clipboard's text, as said above.
     void paste();

@@ -11,10 +11,11 @@ namespace {
 
 // What a key does to the keys typed into the field.
 enum class Role {
-    types, // a key of text: typed on; one that brings no text types nothing, and ends nothing
+    types, // a key of text: typed on
     erases, // Backspace: takes the last key typed back
     modifies, // a modifier pressed on its own (Shift before a capital): nothing yet
-    ends, // a shortcut's key, or a key of its own (Return, Tab, an arrow): the typing ends before it acts
+    ends, // a key that ends the typing (endsTyping): the typing ends before it acts
+    inert, // any other key of no text: nothing
 };
 
 // The keys the field acts on itself, which no shortcut takes from it and which leave nothing.
@@ -32,10 +33,44 @@ bool isReturn(const QKeyEvent& key)
     return Press::isReturnKey(key.key());
 }
 
-// A key held with Ctrl, Alt or Meta: a shortcut's, if any.
+// Held with Ctrl or Alt: a shortcut's key, whatever text the keyboard gives it.
+bool isHeldForShortcut(const QKeyEvent& key)
+{
+    return key.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+}
+
+// A shortcut's key: held with Ctrl or Alt, or bound as a shortcut that acts now.
 bool isShortcut(const QKeyEvent& key)
 {
-    return key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return isHeldForShortcut(key) || KeyText::isBoundShortcut(key);
+}
+
+// The keys that move the keyboard, from the field or within it, or commit what it holds.
+bool movesOrCommits(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFunctionKey(int key)
+{
+    return key >= Qt::Key_F1 && key <= Qt::Key_F35;
 }
 
 Role roleOf(const QKeyEvent& key)
@@ -44,16 +79,12 @@ Role roleOf(const QKeyEvent& key)
         return Role::modifies;
     // What the key brings is read as a text box reads it (KeyText): a text that is only what no one
     // sees is typed too, and changes nothing (DayTyping).
-    if (!isShortcut(key) && !KeyText::of(key).isEmpty())
+    if (!isHeldForShortcut(key) && !KeyText::of(key).isEmpty())
         return Role::types;
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier && key.key() == Qt::Key_Backspace)
         return Role::erases;
-    // A key that brings no text ends the typing only as a shortcut's or a key of its own: one the
-    // desktop hands on with neither text nor code (a key of U+FEFF) brings nothing.
-    if (isShortcut(key) || KeyText::isOwnKey(key.key()))
-        return Role::ends;
-    return Role::types;
+    return endsTyping(key) ? Role::ends : Role::inert;
 }
 
 Own ownOf(const QKeyEvent& key)
@@ -91,6 +122,11 @@ Own ownOf(const QKeyEvent& key)
 
 } // namespace
 
+bool endsTyping(const QKeyEvent& key)
+{
+    return movesOrCommits(key.key()) || isFunctionKey(key.key()) || isShortcut(key);
+}
+
 Does doesOf(const QKeyEvent& key, const Held& held)
 {
     switch (ownOf(key)) {
@@ -110,6 +146,8 @@ Does doesOf(const QKeyEvent& key, const Held& held)
     switch (roleOf(key)) {
     case Role::types:
         return Does::types;
+    case Role::inert:
+        return Does::ignores;
     case Role::erases:
         return held.typing ? Does::erases : Does::passes;
     case Role::modifies:

@@ -137,6 +137,11 @@ bool DayPicker::event(QEvent* event)
         event->accept();
         return true;
     }
+    // The date edit hands an input method's text to its box straight away, as text of its own.
+    if (event->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent*>(event));
+        return true;
+    }
     return QDateEdit::event(event);
 }
 
@@ -217,6 +222,8 @@ bool DayPicker::takesKey(const QKeyEvent& key)
     case DayKeys::Does::types:
         m_typing.type(KeyText::of(key));
         return true;
+    case DayKeys::Does::ignores:
+        return true;
     case DayKeys::Does::erases:
         m_typing.erase();
         return true;
@@ -261,14 +268,13 @@ void DayPicker::movePart(int by)
 
 void DayPicker::inputMethodEvent(QInputMethodEvent* event)
 {
-    // A character composed, or given by an input method, is a key typed.
-    if (event->preeditString().isEmpty() && !event->commitString().isEmpty() && event->replacementLength() == 0) {
-        for (const QChar c : event->commitString())
-            m_typing.type(QString(c));
-        event->accept();
-        return;
-    }
-    QDateEdit::inputMethodEvent(event);
+    // What an input method commits is typed text, each character read as the key that brings it,
+    // whatever else the event carries; what it is still composing is no text yet. None of it reaches
+    // the date edit, which would read its box as a day of its own and report it.
+    const QList<uint> characters = event->commitString().toUcs4();
+    for (const char32_t c : characters)
+        m_typing.type(QString::fromUcs4(&c, 1));
+    event->accept();
 }
 
 void DayPicker::mousePressEvent(QMouseEvent* event)

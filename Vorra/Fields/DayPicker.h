@@ -31,7 +31,9 @@ class FieldRefusal;
 //
 // The field holds what the person does in it until they leave it: the day the keys typed make, and
 // the day Up, Down, PageUp and PageDown step to, are reported once, when the field is left (Tab, a
-// click elsewhere, the window closing, TypingEnd::now()), on Return, or before a shortcut acts;
+// click elsewhere, the window closing, TypingEnd::now()), on Return, or before a shortcut acts; no
+// other key ends the keys typed (DayKeys::endsTyping): one that brings no text (a media key, Insert,
+// Pause) changes nothing, and what an input method commits is typed as the keys that bring it are;
 // Escape puts back the day the field had before, and says which day it kept. F4 and Alt+Down, like the arrow, open the
 // calendar (CalendarPopUp), which chooses only on Return or a click, reported at once. Return on keys that make no real
 // day («31 Jun») is the field's own: it reports nothing, its outline turns brick and the keys stay to be mended;

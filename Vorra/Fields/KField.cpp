@@ -28,9 +28,9 @@ QLineEdit* KField::lineEdit() const
     return m_edit;
 }
 
-void KField::keepAsCode()
+void KField::keepAs(TextRule rule)
 {
-    m_edit->keepAsCode();
+    m_edit->keepAs(rule);
 }
 
 QString KField::text() const

@@ -2,6 +2,8 @@
 
 #include "FieldFrame.h"
 
+#include "Models/TextRules.h"
+
 class QLineEdit;
 class TextBox;
 
@@ -23,9 +25,9 @@ public:
     bool isInvalid() const { return m_invalid; }
     void setInvalid(bool invalid);
     QLineEdit* lineEdit() const;
-    // Makes the box a code's (a tax ID): it keeps no blank and nothing unseen, however its text comes,
-    // as the books keep a code.
-    void keepAsCode();
+    // Makes the box keep its text by the rule the books keep the field it edits by
+    // (TextRules::ruleOf): a code's box keeps no blank and nothing unseen, however its text comes.
+    void keepAs(TextRule rule);
 
     // The 12.5-pixel monospaced font of tax numbers and codes.
     static const QFont& monoFont();

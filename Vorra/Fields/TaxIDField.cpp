@@ -13,13 +13,14 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TaxIDField::TaxIDField(Check check, const QString& placeholder, QWidget* parent)
+TaxIDField::TaxIDField(Check check, TextRule rule, const QString& placeholder, QWidget* parent)
     : QWidget(parent)
     , m_field(new KField(placeholder, KField::Font::mono))
     , m_line(new QWidget)
     , m_seal(new SymbolView(QStringLiteral("checkmark.seal"), Icons::sizeFor(11.5), Theme::tin))
     , m_status(new ThemedLabel({}, Theme::Typo::small(), Theme::brick))
     , m_check(check)
+    , m_rule(rule)
 {
     m_status->setObjectName(QStringLiteral("taxIDStatus"));
     m_status->setWordWrap(true);
@@ -35,7 +36,7 @@ TaxIDField::TaxIDField(Check check, const QString& placeholder, QWidget* parent)
     column->addWidget(m_field);
     column->addWidget(m_line);
     setFocusProxy(m_field);
-    m_field->keepAsCode();
+    m_field->keepAs(rule);
 
     connect(m_field, &KField::textEdited, this, [this](const QString& text) {
         refresh();
@@ -64,8 +65,7 @@ void TaxIDField::setCheck(Check check)
 void TaxIDField::refresh()
 {
     // Judged as the books keep it, the text the documents and the exports print.
-    const TaxIDVerdict verdict
-        = taxIDVerdict(TextRules::kept(m_field->text(), TextRule::code), m_check == Check::gstin);
+    const TaxIDVerdict verdict = taxIDVerdict(TextRules::kept(m_field->text(), m_rule), m_check == Check::gstin);
     m_field->setInvalid(verdict.invalid);
     m_line->setVisible(verdict.line != TaxIDVerdict::Line::none);
     m_seal->setVisible(verdict.line == TaxIDVerdict::Line::valid);

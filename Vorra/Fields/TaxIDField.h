@@ -1,23 +1,26 @@
 #pragma once
 
+#include "Models/TextRules.h"
+
 #include <QWidget>
 
 class KField;
 class SymbolView;
 class ThemedLabel;
 
-// The entry of a tax identification number, always in the monospaced font, a box of a code: it keeps
-// no blank and nothing unseen, however the text comes (KField::keepAsCode). With the GSTIN check it
-// checks the text as the books keep it as a GSTIN on every change (typed or set) and shows the
-// verdict under the box: the problem in brick, or a seal and "Valid · " with the state's name in
-// tin. It only reports: what the box holds is what the caller gets, through textEdited.
+// The entry of a tax identification number, always in the monospaced font, a box that keeps its text
+// by the rule of the field it edits (`rule`, TextRules::ruleOf: a code's, no blank and nothing unseen,
+// however the text comes). With the GSTIN check it checks the text as the books keep it as a GSTIN on
+// every change (typed or set) and shows the verdict under the box: the problem in brick, or a seal
+// and "Valid · " with the state's name in tin. It only reports: what the box holds is what the caller
+// gets, through textEdited.
 class TaxIDField : public QWidget {
     Q_OBJECT
 public:
     // Whether the text is checked as an Indian GSTIN.
     enum class Check { none, gstin };
 
-    TaxIDField(Check check, const QString& placeholder, QWidget* parent = nullptr);
+    TaxIDField(Check check, TextRule rule, const QString& placeholder, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);
@@ -35,4 +38,5 @@ private:
     SymbolView* m_seal;
     ThemedLabel* m_status;
     Check m_check;
+    TextRule m_rule;
 };

@@ -50,9 +50,10 @@ public:
     // Makes the box one value's (BroughtText): `takes` says whether a text dropped or pasted with
     // the middle button stands for a value the caller keeps.
     void setTakesWhole(std::function<bool(const QString&)> takes);
-    // Makes the box a code's (BroughtText): it keeps no blank and nothing unseen, however its text
-    // comes.
-    void keepAsCode() { m_brought.keepAsCode(); }
+    // Makes the box keep its text by the rule the books keep the field it edits by
+    // (TextRules::ruleOf): a code's box keeps no blank and nothing unseen, however its text comes
+    // (BroughtText); any other one line.
+    void keepAs(TextRule rule) { m_brought.keepAs(rule); }
     // Commits what the box shows, as the person leaving it, pressing Return or Enter in it, or
     // pressing with the pointer what acts while the box has the keyboard (a sheet's primary button)
     // does: what no one sees that the box kept while it was being typed into (a joiner typed last,

@@ -192,6 +192,7 @@ HSNField::HSNField(QWidget* parent)
     setToolTip(u"HSN code for goods, SAC code for services"_s);
     m_edit->setAccessibleName(u"HSN/SAC"_s);
     setFixedSize(70 + 12, 26);
+    m_edit->keepAs(TextRules::ruleOf(&Line::hsn));
     setFocusProxy(m_edit);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);

@@ -1,6 +1,11 @@
 #include "KeyText.h"
 
+#include "PrivateQt.h"
+
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qshortcutmap_p.h>
 
 namespace KeyText {
 
@@ -40,11 +45,24 @@ QString of(const QKeyEvent& key)
     return text;
 }
 
-bool isOwnKey(int key)
+bool isBoundShortcut(const QKeyEvent& key)
 {
-    // Qt gives a key of text the code of its character, and every key of its own a code from
-    // Key_Escape on.
-    return key >= Qt::Key_Escape && key != Qt::Key_unknown && !isModifier(key);
+    const int code = key.key();
+    if (code == 0 || code == Qt::Key_unknown || isModifier(code))
+        return false;
+    // Qt's own map of shortcuts, asked as it is asked when the key comes: the modifiers a shortcut
+    // names (the keypad's is not one), each shortcut in the context it was given.
+    const Qt::KeyboardModifiers modifiers
+        = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeySequence sequence(QKeyCombination(modifiers, Qt::Key(code)));
+    // The map is Qt's private interface, asked only on the Qt the program was built with (PrivateQt);
+    // on another no key is taken as bound, and a date takes a key held with Ctrl or Alt as a shortcut's
+    // all the same (DayKeys).
+    static const auto self
+        = static_cast<QGuiApplicationPrivate* const*>(PrivateQt::find("_ZN22QGuiApplicationPrivate4selfE"));
+    static const auto has = reinterpret_cast<bool (*)(const QShortcutMap*, const QKeySequence&)>(
+        PrivateQt::find("_ZNK12QShortcutMap25hasShortcutForKeySequenceERK12QKeySequence"));
+    return self && *self && has && has(&(*self)->shortcutMap, sequence);
 }
 
 } // namespace KeyText

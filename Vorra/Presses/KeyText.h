@@ -6,9 +6,9 @@ class QKeyEvent;
 
 // What a key brings to the control that has the keyboard, read one way for a text box and a date
 // alike: the text it types, if any; else it only changes what another key means (a modifier), or it
-// is a key by its code (Return, Tab, Escape, an arrow, a function key), or it brings nothing at all
-// (a key whose character the desktop could not hand on, as a key of U+FEFF comes: no text, and no
-// code of its own).
+// is bound as a shortcut of the window, which acts there before the control hears the key, or it is
+// a key of no text (Return, an arrow, a media key, or one the desktop hands on with no code Qt
+// knows, as it hands on a key of U+FEFF), whose meaning is the control's own.
 namespace KeyText {
 
 // Whether the key only changes what another key or a click means (Shift, Ctrl, Alt, a lock).
@@ -20,8 +20,8 @@ bool isCommand(const QKeyEvent& key);
 // own (Return, Tab, Backspace, Escape, Delete: those below U+0080). A control of the range above,
 // which no key of its own brings, is brought as text, of what no one sees.
 QString of(const QKeyEvent& key);
-// Whether the key is one by its code, a key of its own (Return, Tab, Escape, an arrow, a function
-// key), not a character, a modifier, or a key of no code Qt knows.
-bool isOwnKey(int key);
+// Whether a shortcut that acts now is bound to the key with the modifiers held: one of the window
+// the keyboard is in, or of the whole program, enabled, as Qt matches the key when it comes.
+bool isBoundShortcut(const QKeyEvent& key);
 
 } // namespace KeyText

@@ -3,6 +3,7 @@
 #include "ClampedText.h"
 #include "Views/DeferredRefresh.h"
 
+#include "Accessibility/Accessible.h"
 #include "AppModel/AppModel.h"
 #include "AppModel/OpenBooks.h"
 #include "Pieces/SymbolView.h"
@@ -57,6 +58,20 @@ QString Banner::symbol() const
 QString Banner::text() const
 {
     return m_text->text();
+}
+
+void Banner::sayAsShown()
+{
+    const bool shows = !isHidden() && parentWidget() && !parentWidget()->isHidden();
+    if (!shows) {
+        m_said.clear();
+        return;
+    }
+    if (m_text->text() == m_said)
+        return;
+    m_said = m_text->text();
+    Accessible::announce(this);
+    Accessible::sayPolitely(this, m_said);
 }
 
 void Banner::paintEvent(QPaintEvent*)
@@ -127,4 +142,6 @@ void BannerArea::refresh()
     }
     setVisible(
         OpenBooks::of(m_model).isSample() || OpenBooks::of(m_model).loadError() || OpenBooks::of(m_model).saveError());
+    m_sample->sayAsShown();
+    m_error->sayAsShown();
 }

@@ -25,6 +25,9 @@ public:
     QString symbol() const;
     QString text() const;
     Theme::ColorName tint() const { return m_tint; }
+    // Tells a screen reader the banner's words as the banner comes into view, and again when they
+    // change while it shows, as a toast's words are told.
+    void sayAsShown();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ private:
     VorraButton* m_button;
     Theme::ColorName m_tint = Theme::coin;
     std::function<void()> m_perform;
+    QString m_said; // the words last told while it showed
 };
 
 // The banners of the model's state, top to bottom: the sample books' banner while they are open,

@@ -32,6 +32,7 @@ FormRow* SettingsSection::addBusinessField(
 {
     edit->setObjectName(name);
     edit->setAccessibleName(label);
+    edit->keepAs(text.rule());
     writeEdits(edit, m_model, text);
     m_texts.append({ edit, text });
     return addRow(label, edit, fit);
@@ -52,6 +53,11 @@ const QString& BusinessText::in(const Business& business) const
 QString& BusinessText::in(Business& business) const
 {
     return field ? business.*field : business.bank.*bankField;
+}
+
+TextRule BusinessText::rule() const
+{
+    return field ? TextRules::ruleOf(field) : TextRules::ruleOf(bankField);
 }
 
 void writeBusinessText(AppModel& model, BusinessText text, const QString& value)

@@ -3,6 +3,7 @@
 #include "SettingsForm.h"
 
 #include "Models/Library.h"
+#include "Models/TextRules.h"
 
 #include <QList>
 #include <utility>
@@ -18,6 +19,8 @@ struct BusinessText {
 
     const QString& in(const Business& business) const;
     QString& in(Business& business) const;
+    // The rule the books keep the text by, which the field that holds it keeps too.
+    TextRule rule() const;
 };
 
 // A section of a settings page that shows and edits the books. It keeps no copy of what it shows:
@@ -37,7 +40,8 @@ protected:
     // Asks for one refresh after the current event.
     void scheduleRefresh();
 
-    // A row with a one-line field bound to a text of the business record.
+    // A row with a one-line field bound to a text of the business record, which keeps what it holds
+    // as the books keep that text (a code with no blank, else one line).
     FormRow* addBusinessText(
         const QString& label, const QString& name, const BusinessText& text, const QString& placeholder = {});
     // The same with a field of the caller's making (a code in the monospaced font, a box of a set width).

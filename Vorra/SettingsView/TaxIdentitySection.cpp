@@ -40,7 +40,7 @@ QString TaxIdentitySection::footerText(bool india)
 TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
     : SettingsSection(model, {}, parent)
     , m_regime(new PopUpPicker(300))
-    , m_gstin(new TaxIDField(TaxIDField::Check::gstin, u"27ABCDE1234F1Z5"_s))
+    , m_gstin(new TaxIDField(TaxIDField::Check::gstin, TextRules::ruleOf(&Business::taxID), u"27ABCDE1234F1Z5"_s))
     , m_state(new StatePicker(StatePicker::NoState::offered))
     , m_gstRate(new RateMenu(RateMenu::Rates::gst, {}))
     , m_commonRate(new RateMenu(RateMenu::Rates::common, {}))
@@ -78,10 +78,7 @@ TaxIdentitySection::TaxIdentitySection(AppModel& model, QWidget* parent)
 
     m_simpleRows.append(addBusinessText(u"Tax name"_s, u"taxName"_s, { &Business::taxName }, u"VAT, GST, Sales tax"_s));
     m_simpleRows.append(addBusinessText(u"Tax ID label"_s, u"taxIDLabel"_s, { &Business::taxIDLabel }, u"VAT no."_s));
-    // A code, as the GSTIN's box is: no blank, however it comes.
-    auto* taxID = new KField(QString());
-    taxID->keepAsCode();
-    m_simpleRows.append(addBusinessField(u"Your tax ID"_s, u"taxID"_s, { &Business::taxID }, taxID));
+    m_simpleRows.append(addBusinessText(u"Your tax ID"_s, u"taxID"_s, { &Business::taxID }));
 
     auto* rates = new QWidget;
     auto* line = FormSection::line(rates, 0);

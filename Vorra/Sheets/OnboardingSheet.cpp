@@ -75,7 +75,7 @@ void OnboardingSheet::build()
     m_gstRow = new Row(u"GST"_s, kOnboardingLabelWidth, m_registered);
     column->addWidget(m_gstRow);
 
-    m_gstin = new TaxIDField(TaxIDField::Check::gstin, u"27ABCDE1234F1Z5"_s);
+    m_gstin = new TaxIDField(TaxIDField::Check::gstin, TextRules::ruleOf(&Business::taxID), u"27ABCDE1234F1Z5"_s);
     m_gstin->setObjectName(u"gstin"_s);
     connect(m_gstin, &TaxIDField::textEdited, this, [this](const QString& text) {
         m_answers.gstin = text;

@@ -101,7 +101,10 @@ void ToastView::fitText()
     }
     const QFontMetrics metrics = m_text->fontMetrics();
     // Measured as the label lays the line out (its margins, and the fractions of each character's
-    // advance, which rounding each away had cut a word short of the line).
+    // advance, which rounding each away had cut a word short of the line), free of the width the
+    // message before set, which a label's size hint never falls below.
+    m_text->setMinimumWidth(0);
+    m_text->setMaximumWidth(QWIDGETSIZE_MAX);
     m_text->setWordWrap(false);
     m_text->setText(m_message);
     const int natural = m_text->sizeHint().width() + 1;

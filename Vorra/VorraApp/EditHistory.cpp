@@ -48,21 +48,23 @@ void stepIn(QWidget* box, Step step)
 
 } // namespace
 
-EditHistory::EditHistory(Toast& toast, QAction* undo, QAction* redo)
+EditHistory::EditHistory(Toast& toast, QAction* undo, QAction* redo, QWidget* window)
     : QObject(undo)
     , m_toast(toast)
+    , m_window(window)
     , m_undo(undo)
     , m_redo(redo)
 {
     connect(&toast, &Toast::offersChanged, this, &EditHistory::update);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &EditHistory::update);
     qApp->installEventFilter(this);
     follow(QApplication::focusWidget());
 }
 
 void EditHistory::undo()
 {
-    if (m_box && canStep(m_box, Step::undo))
+    if (boxTakesUndo())
         stepIn(m_box, Step::undo);
     else
         m_toast.undo();
@@ -106,6 +108,15 @@ void EditHistory::follow(QWidget* focus)
 
 void EditHistory::update()
 {
-    m_undo->setEnabled((m_box && canStep(m_box, Step::undo)) || m_toast.offersUndo());
+    m_undo->setEnabled(boxTakesUndo() || m_toast.offersUndo());
     m_redo->setEnabled(m_box && canStep(m_box, Step::redo));
+    // Keys go to the active window, where the Undo's shortcut acts only if it is this one; with no
+    // window active no key comes, and what the toast says stands.
+    if (const QWidget* keys = QApplication::activeWindow())
+        m_toast.setKeyReachesUndos(keys == m_window && !boxTakesUndo());
+}
+
+bool EditHistory::boxTakesUndo() const
+{
+    return m_box && canStep(m_box, Step::undo);
 }

@@ -109,7 +109,7 @@ void MenuCommands::buildEdit(QMenuBar* bar)
     // Undo takes back a text box's typing, else what the toast offers to undo.
     QAction* undo = add(edit, u"undoAction"_s, u"Undo"_s, QKeySequence::Undo, {});
     QAction* redo = add(edit, u"redoAction"_s, u"Redo"_s, QKeySequence::Redo, {});
-    auto* history = new EditHistory(m_model.toast(), undo, redo);
+    auto* history = new EditHistory(m_model.toast(), undo, redo, bar->window());
     connect(undo, &QAction::triggered, history, &EditHistory::undo);
     connect(redo, &QAction::triggered, history, &EditHistory::redo);
     edit->addSeparator();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderIdentity.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,6 +10,10 @@
 // ".vorra.lock" in the folder, reached with every link followed, so that every path to one folder
 // meets the same lock. The system lets go of the lock when the program ends, however it ends, so a
 // lock left by a program that died is free for the next one. The lock file names its holder.
+//
+// The lock keeps the folder it was taken in open, and knows it by its identity rather than by the
+// path it was taken through: the folder reached through a link, or renamed while the lock is held,
+// is still the one held, never a folder of another program's, and is found where it lies now.
 class LibraryLock {
 public:
     // The program that holds a folder, as its lock file names it.
@@ -40,8 +46,14 @@ public:
     // Held, and the folder's lock file is still the one locked: it was not removed or replaced
     // (another program may have taken a new one).
     bool isStillHeld() const;
-    // Whether this lock is held over that folder (links followed).
+    // Whether this lock is held over the folder at that path, however the path reaches it (a link,
+    // the new name of the folder renamed).
     bool holds(const QString& folder) const;
+    // The folder held; absent when nothing is held.
+    std::optional<FolderIdentity> folder() const;
+    // Where the folder held lies now, found through the descriptor the lock keeps of it, whatever it
+    // was renamed or moved to on its disk; absent once it was removed, or when nothing is held.
+    std::optional<QString> whereNow() const;
     const std::optional<Holder>& holder() const { return m_holder; }
     // Names this program in the lock as on its way out (it takes no files then), or no longer so.
     void setLeaving(bool leaving);
@@ -52,8 +64,10 @@ public:
 private:
     void release();
 
-    int m_descriptor = -1;
-    QString m_folder; // resolved
+    int m_descriptor = -1; // the lock file's
+    int m_folderDescriptor = -1; // the folder's, opened for its identity and place only
+    FolderIdentity m_folder;
+    // The lock file locked.
     quint64 m_device = 0;
     quint64 m_inode = 0;
     std::optional<Holder> m_holder;

@@ -52,6 +52,34 @@ QString notAFile(const QString& path)
     return u"something other than a file"_s;
 }
 
+// The first bytes, at most `most`, of the regular file at `path`, opened without waiting so that a
+// pipe put under its name is never waited on; empty for anything else.
+QByteArray readSmallFile(const QString& path, qsizetype most)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QByteArray bytes;
+    struct stat status { };
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        bytes.resize(most);
+        qsizetype done = 0;
+        while (done < most) {
+            const ssize_t count = ::read(descriptor, bytes.data() + done, size_t(most - done));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+        bytes.truncate(done);
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+constexpr qsizetype kLargestNote = 64 * 1024;
+
 } // namespace
 
 LibraryStore::LibraryStore(const QString& folder)
@@ -91,6 +119,19 @@ QString LibraryStore::receiptDigestsFile() const
     return m_folder + u"/receipt-digests.txt"_s;
 }
 
+QString LibraryStore::noteFile() const
+{
+    return m_folder + u"/vorra-note.txt"_s;
+}
+
+LibraryStore LibraryStore::withFolder(const QString& folder) const
+{
+    LibraryStore moved(folder, m_writer);
+    moved.m_standardWriter = m_standardWriter;
+    moved.m_largestFile = m_largestFile;
+    return moved;
+}
+
 QString LibraryStore::receiptsFolder() const
 {
     return m_folder + u"/Receipts"_s;
@@ -121,6 +162,8 @@ void LibraryStore::prepare() const
     // A folder that is a link to a drive not mounted would otherwise fail as "File exists".
     if (const std::optional<QString> missing = missingLinkTarget(m_folder))
         throw StoreError::notFound(*missing);
+    if (m_opened && FolderIdentity::of(m_folder) != m_opened)
+        throw StoreError::notFound(m_folder);
     for (const QString& path : { m_folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
         if (const QString failure = makeFolder(path); !failure.isEmpty())
             throw StoreError::unwritable(failure);
@@ -180,6 +223,35 @@ std::optional<Library> LibraryStore::load() const
     } catch (const LibraryJSON::DecodeError& error) {
         throw StoreError::unreadable(error.description(path), hasBackup());
     }
+}
+
+bool LibraryStore::addNote(const QString& line) const
+{
+    QByteArray bytes = readSmallFile(noteFile(), kLargestNote);
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    bytes += line.simplified().toUtf8() + '\n';
+    try {
+        writeFileAtomically(noteFile(), bytes);
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+QString LibraryStore::note() const
+{
+    QStringList lines;
+    for (const QByteArray& line : readSmallFile(noteFile(), kLargestNote).split('\n')) {
+        if (const QString text = QString::fromUtf8(line).simplified(); !text.isEmpty())
+            lines.append(text);
+    }
+    return lines.join(u' ');
+}
+
+void LibraryStore::removeNote() const
+{
+    QFile::remove(noteFile());
 }
 
 bool LibraryStore::hasBackup() const

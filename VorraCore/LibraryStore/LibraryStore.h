@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FolderIdentity.h"
 #include "Models/Expense.h"
 #include "Models/Library.h"
 #include "Models/LibraryJSON.h"
@@ -14,7 +15,8 @@
 #include <optional>
 
 // The library folder on disk: the library file, its daily backups, and the receipt files of the
-// expenses. It holds nothing but the folder's location; every operation goes to the disk.
+// expenses. It holds the folder's location and, once the books were read from it or saved into it,
+// which folder that is; every operation goes to the disk.
 class LibraryStore {
 public:
     // A failure of the library folder, with the sentence the user sees.
@@ -25,7 +27,8 @@ public:
             unwritable, // payload: what went wrong writing
             notAFile,
             // payload: where the library should be. The library file or folder, or a folder on the
-            // way to it, is a link to something missing, such as a drive that is not mounted.
+            // way to it, is a link to something missing, such as a drive that is not mounted; or the
+            // folder the books were opened from is no longer at its path (moved or removed).
             notFound,
             // payload: why the library folder cannot be copied where the user asked.
             moveRefused,
@@ -83,6 +86,15 @@ public:
     static QString defaultFolder();
 
     const QString& folder() const { return m_folder; }
+    // The same store (its writer, its largest file) over another folder, not yet opened.
+    LibraryStore withFolder(const QString& folder) const;
+    // The library folder the books were read from or last saved into, by its identity. Once it is
+    // known, nothing makes a library folder at the path where another folder, or none, lies now (the
+    // folder was moved or removed outside Vorra): prepare(), and so save() and filing, throw
+    // StoreError::notFound instead, as a folder made there would hold none of the receipts the books
+    // name.
+    void setOpenedFolder(std::optional<FolderIdentity> folder) { m_opened = folder; }
+    const std::optional<FolderIdentity>& openedFolder() const { return m_opened; }
     // The largest library file load() reads and save() writes: LibraryJSON::kLargestFile, which
     // only tests change, to try the limit on small books.
     qsizetype largestFile() const { return m_largestFile; }
@@ -98,9 +110,19 @@ public:
     // The small file beside the books that keeps the digests of the receipt files filed
     // (ReceiptDigestCache), so that they are not read again at every start.
     QString receiptDigestsFile() const;
+    // The small file beside the books that keeps what the next start of Vorra tells of them: where
+    // they were saved when they could not go into the library file, a line each.
+    QString noteFile() const;
+    // Adds a line to the note; false when it could not be written.
+    bool addNote(const QString& line) const;
+    // The lines of the note, joined by a space; empty when there is none. Only a regular file is
+    // read, and only its first 64 kB.
+    QString note() const;
+    void removeNote() const;
 
     // Creates the folder and its four standard sub-folders; throws StoreError::unwritable, or
-    // StoreError::notFound when the folder is behind a link that leads nowhere.
+    // StoreError::notFound when the folder is behind a link that leads nowhere or is not the folder
+    // opened (setOpenedFolder).
     void prepare() const;
     // The library in the folder; absent when the folder holds no library file. A file that cannot
     // be read or is not a whole library throws StoreError::unreadable and is left as it was; a
@@ -128,7 +150,8 @@ public:
     // Files bytes received without a file (an e-mail attachment) under their name.
     Attachment writeAttachment(
         const QByteArray& data, const QString& name, const Day& date, const NamedPath& named = {}) const;
-    // Moves the attachment's file into "Removed"; reports nothing.
+    // Moves the attachment's file into "Removed"; reports nothing. Where the file is not, nothing is
+    // made, the library folder least of all.
     void removeAttachment(const Attachment& attachment) const;
     // Where an attachment's file lies; absent when its stored path leads anywhere but into
     // "Receipts" (see resolve).
@@ -170,4 +193,5 @@ private:
     // whole text and writes the backup itself.
     bool m_standardWriter = false;
     qsizetype m_largestFile = LibraryJSON::kLargestFile;
+    std::optional<FolderIdentity> m_opened;
 };

@@ -111,15 +111,17 @@ Attachment LibraryStore::writeAttachment(
 
 void LibraryStore::removeAttachment(const Attachment& attachment) const
 {
-    makeFolder(removedFolder());
     const std::optional<QString> file = url(attachment);
     if (!file)
         return;
-    // A path naming a folder (a damaged library file) must not move a whole folder of receipts.
+    // A path naming a folder (a damaged library file) must not move a whole folder of receipts; a
+    // file that is not there (its library folder moved or removed) has nothing to move, and "Removed"
+    // is made only beside a file to move into it.
     std::error_code error;
     const fs::file_status status = fs::symlink_status(fsPath(*file), error);
-    if (error || fs::is_directory(status))
+    if (error || !fs::exists(status) || fs::is_directory(status))
         return;
+    makeFolder(removedFolder());
 
     const QString fileName = QFileInfo(*file).fileName();
     QString target = removedFolder() + u'/' + fileName;
@@ -211,8 +213,5 @@ LibraryStore LibraryStore::copy(const QString& destination) const
         if (error)
             throw FileError(describe(qtPath(entry), error));
     }
-    LibraryStore copied(target, m_writer);
-    copied.m_standardWriter = m_standardWriter;
-    copied.m_largestFile = m_largestFile;
-    return copied;
+    return withFolder(target);
 }

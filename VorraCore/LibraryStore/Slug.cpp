@@ -1,5 +1,6 @@
 #include "LibraryStore.h"
 
+#include "Support/Graphemes.h"
 #include "Support/UnicodeAlphabetic.h"
 #include "Support/UnseenText.h"
 
@@ -14,19 +15,29 @@ constexpr qsizetype kSlugCharacters = 40;
 // A Linux file name holds 255 bytes; a slug leaves room for the day, a counter and the extension.
 constexpr qsizetype kSlugBytes = 120;
 
-char32_t firstCodePoint(QStringView text)
+// The code point a user-perceived character is drawn on: its first, past the signs that stand
+// before it. Of what a name keeps, only Unicode's prepended concatenation marks do (the Arabic number
+// sign «؀», the end of an ayah «۝»), format characters drawn over the digits after them, which make
+// one character with them: «؀1» is the digit 1 under its sign.
+char32_t baseOf(QStringView character)
 {
-    if (text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
-        return QChar::surrogateToUcs4(text.at(0), text.at(1));
-    return text.at(0).unicode();
+    qsizetype at = 0;
+    while (at < character.size()) {
+        const char32_t c = Graphemes::firstCodePoint(character.sliced(at));
+        if (QChar::category(c) != QChar::Other_Format)
+            return c;
+        at += QChar::requiresSurrogates(c) ? 2 : 1;
+    }
+    return Graphemes::firstCodePoint(character);
 }
 
-// Letters and digits of every script stay; anything else (space, punctuation, symbol, emoji) is a
-// separator. A user-perceived character is judged by its first code point.
+// Letters and digits of every script stay, with the signs drawn with them; anything else (space,
+// punctuation, symbol, emoji) is a separator. A user-perceived character is judged by the code
+// point it is drawn on.
 bool staysInSlug(QStringView character)
 {
-    const char32_t first = firstCodePoint(character);
-    return UnicodeAlphabetic::isAlphabetic(first) || QChar::isNumber(first);
+    const char32_t base = baseOf(character);
+    return UnicodeAlphabetic::isAlphabetic(base) || QChar::isNumber(base);
 }
 
 qsizetype utf8Size(QStringView text)

@@ -17,7 +17,8 @@ QString kept(const QString& text, TextRule rule)
         return UnseenText::printable(text);
     case TextRule::code:
         // Nothing unseen, and no blank of any kind: «27AAPFU0939F1ZV» with a line separator or a
-        // space inside is the fifteen characters, not sixteen.
+        // space inside is the fifteen characters, not sixteen, and an account number pasted across
+        // two lines the digits a payer types.
         return UnseenText::asCode(text);
     }
     return text;
@@ -42,6 +43,23 @@ void keep(StoredText& text, TextRule rule)
         return;
     text = kept(text.text(), rule);
 }
+
+template <typename R>
+TextRule ruleOf(QString R::*member)
+{
+    for (const auto& field : TextFields<R>::list) {
+        if (field.text && field.text == member)
+            return field.rule;
+    }
+    return TextRule::asStored;
+}
+
+template TextRule ruleOf(QString Business::*);
+template TextRule ruleOf(QString BankDetails::*);
+template TextRule ruleOf(QString Client::*);
+template TextRule ruleOf(QString CatalogItem::*);
+template TextRule ruleOf(QString Line::*);
+template TextRule ruleOf(QString Expense::*);
 
 bool isKept(const Library& books, const Library* before)
 {

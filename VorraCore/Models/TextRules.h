@@ -24,7 +24,8 @@ struct Library;
 
 // How a text field is kept: as it came, or by the rule of the box that edits it (UnseenText), so
 // that every use of the text agrees with what a person sees: a text of one line, one of several
-// lines, or a code (a tax ID).
+// lines, or a code (a tax ID, a PAN, a bank's code or account number, a UPI ID, an HSN or SAC code),
+// which keeps no blank of any kind.
 enum class TextRule { asStored, line, lines, code };
 
 namespace TextRules {
@@ -47,6 +48,9 @@ struct Keeping {
     bool (*isKept)(const R& record, const R* before) = nullptr;
     // Keeps the field's texts by their rules; a text kept already stays as it is, uncopied.
     void (*keep)(R& record, const R* before) = nullptr;
+    // The field's rule, and the member it is, where it is a text of its own.
+    TextRule rule = TextRule::asStored;
+    QString R::*text = nullptr;
 };
 
 // The fields of a record with their rules: `static constexpr std::array list` of rows that are, or
@@ -211,10 +215,12 @@ template <auto Member, TextRule rule>
 constexpr Keeping<typename MemberTypes::MemberOf<decltype(Member)>::RecordType> keeping()
 {
     using T = typename MemberTypes::MemberOf<decltype(Member)>::Value;
-    if constexpr (holdsTexts<rule, T>())
-        return { true, &memberKept<Member, rule>, &keepMember<Member, rule> };
-    else
+    if constexpr (!holdsTexts<rule, T>())
         return {};
+    else if constexpr (std::is_same_v<T, QString>)
+        return { true, &memberKept<Member, rule>, &keepMember<Member, rule>, rule, Member };
+    else
+        return { true, &memberKept<Member, rule>, &keepMember<Member, rule>, rule };
 }
 
 // A row of a TextFields table: a text member and its rule.
@@ -241,6 +247,14 @@ void keep(R& record, const R* before)
             field.keep(record, before);
     }
 }
+
+// The rule the table of the record gives its text `member` (RecordFieldLists.h, the one place that
+// says which fields hold a code): what every box that edits the field keeps of a text however it
+// comes (keys, a paste, a drop, a screen reader), and what every check of the field judges, as the
+// books keep it; `asStored` for a text the table gives no rule. Given for the records whose texts
+// boxes edit.
+template <typename R>
+TextRule ruleOf(QString R::*member);
 
 // The records of the books, kept where records enter them. With `before`, the books as they were
 // before a change (every text kept), only what the change made anew is looked at: a record in a

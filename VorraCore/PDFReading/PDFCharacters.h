@@ -12,12 +12,12 @@
 // word and start a value of their own, and the regular characters that make up words and numbers.
 namespace PDFCharacters {
 
-inline bool isWhite(char c)
+constexpr bool isWhite(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0';
 }
 
-inline bool isDelimiter(char c)
+constexpr bool isDelimiter(char c)
 {
     switch (c) {
     case '(':
@@ -36,14 +36,23 @@ inline bool isDelimiter(char c)
     }
 }
 
-inline bool isRegular(char c)
+constexpr bool isRegular(char c)
 {
     return !isWhite(c) && !isDelimiter(c);
 }
 
-inline bool isDigit(char c)
+constexpr bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// Whether `word` stands in `text` at `at` as a word of its own: no regular character just before it
+// or just after it.
+inline bool wordAt(QByteArrayView text, qsizetype at, QByteArrayView word)
+{
+    const qsizetype after = at + word.size();
+    return at >= 0 && at < text.size() && text.sliced(at).startsWith(word) && (at == 0 || !isRegular(text[at - 1]))
+        && (after >= text.size() || !isRegular(text[after]));
 }
 
 // A name as the PDF library reads it, its «#xx» escapes undone (the slash before it left out).

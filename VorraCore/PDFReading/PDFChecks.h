@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PDFReading/BoundedPDF.h"
-#include "PDFReading/PDFObjects.h"
+#include "PDFReading/ObjectTable.h"
 
 #include <functional>
 #include <optional>

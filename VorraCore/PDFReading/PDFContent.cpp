@@ -1,9 +1,10 @@
 #include "BoundedPDF.h"
 #include "DrawCounter.h"
 #include "FormDictionaries.h"
+#include "ObjectTable.h"
 #include "PDFChecks.h"
-#include "PDFObjects.h"
 #include "StreamFilters.h"
+#include "StreamLayers.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +26,8 @@
 // levels deep, is a hundred million drawings of the deepest). What a page draws is read from the
 // page tree and each drawing's own instructions, by the names its resources give its forms; a
 // drawing is measured whatever its dictionary says of itself, as the library draws it all the same.
+// The drawings a page lists are one run of instructions to the library, a space between each: what
+// one leaves unended goes on into the next, and is read so here.
 // A form that draws itself, at once or through others, is refused: the library draws it inside
 // itself until its nesting ends it, twice as many drawings with each level when it draws itself
 // twice. What is read to find all this goes through the table of the objects (each dictionary read
@@ -77,8 +80,13 @@ struct Run {
 // A stream drawn with the forms it names them by: a page's drawing with the page's, a form with its
 // own, or else with those of what draws it.
 struct Drawing {
+    // How a page's drawing is read after those it lists before it: on its own, or as words alone
+    // after one that does not end clean; and with one draw more of the name it gives at its end,
+    // when the next begins with an operator that draws it.
+    enum class Reading : quint8 { alone, thenForm, thenPattern, wordsAlone };
     qint32 stream = -1;
     qint32 forms = -1; // the dictionary of forms, in m_forms; -1 for none
+    Reading reading = Reading::alone;
     Run draws; // in m_draws
     qint32 left = -1; // where it was left in the walk
     enum class Walk : quint8 { unseen, entered, left } walk = Walk::unseen;
@@ -102,6 +110,17 @@ struct Counted {
     Run names;
     qint64 unnamed = 0;
     qint64 given = 0;
+    // What the next drawing of a page goes on from: whether it ends clean, what it gives at its end
+    // (a name's number in m_names, or -1 for what cannot be named, when it gives anything), and
+    // what it begins with.
+    bool endsClean = true;
+    bool givesAtEnd = false;
+    qint32 nameAtEnd = -1;
+    DrawCounter::Beginning beginning = DrawCounter::Beginning::nothing;
+    // Read as words alone, when a page lists it after one that does not end clean.
+    bool measuredAsWords = false;
+    Run wordNames;
+    qint64 wordUnnamed = 0;
 };
 
 // What a stream's dictionary says of it as a form, read once: a picture, or a form drawn with its
@@ -162,12 +181,18 @@ private:
             drawings = list && list->kind == Value::Kind::list ? PDFObjects::elements(*list) : QList<Value>();
         }
         const qint32 forms = m_forms.of(resources);
+        std::vector<qint32> streams;
         for (const Value& listing : std::as_const(drawings)) {
             const qsizetype stream
                 = listing.kind == Value::Kind::reference ? m_objects.streamOf(listing.number) : qsizetype(-1);
-            if (stream < 0)
-                continue;
-            const std::optional<qint32> drawing = drawingOf(qint32(stream), forms);
+            if (stream >= 0)
+                streams.push_back(qint32(stream));
+        }
+        const std::optional<std::vector<Drawing::Reading>> readings = readingsOf(streams);
+        if (!readings)
+            return false;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            const std::optional<qint32> drawing = drawingOf(streams[i], forms, (*readings)[i]);
             if (!drawing)
                 return false;
             m_drawings[size_t(*drawing)].listed = sum(m_drawings[size_t(*drawing)].listed, times);
@@ -175,10 +200,43 @@ private:
         return !m_objects.beyondBounds() && !m_objects.work().ended();
     }
 
-    // The drawing of a stream with these forms, made when it is first met; absent past the most.
-    std::optional<qint32> drawingOf(qint32 stream, qint32 forms)
+    // How each of the drawings a page lists is read, the library reading them as one with a space
+    // between each: on its own while those before it end clean, with what it gives at its end drawn
+    // once more when the next to begin with anything begins with an operator that draws it, and as
+    // words alone from the first after one that does not end clean. Absent when a drawing measured
+    // for it is beyond the bounds.
+    std::optional<std::vector<Drawing::Reading>> readingsOf(const std::vector<qint32>& streams)
     {
-        const quint64 key = quint64(quint32(stream)) << 32 | quint32(forms);
+        std::vector<Drawing::Reading> readings(streams.size(), Drawing::Reading::alone);
+        if (streams.size() < 2)
+            return readings;
+        bool clean = true;
+        qsizetype giving = -1; // the drawing whose end gives the operator to come what it draws
+        for (size_t i = 0; i < streams.size(); ++i) {
+            if (!clean) {
+                readings[i] = Drawing::Reading::wordsAlone;
+                continue;
+            }
+            if (!measureDrawing(streams[i]))
+                return std::nullopt;
+            const Counted& counted = m_counted[size_t(streams[i])];
+            if (giving >= 0 && counted.beginning == DrawCounter::Beginning::form)
+                readings[size_t(giving)] = Drawing::Reading::thenForm;
+            else if (giving >= 0 && counted.beginning == DrawCounter::Beginning::pattern)
+                readings[size_t(giving)] = Drawing::Reading::thenPattern;
+            // A drawing of nothing but white space and comments passes on what the one before gave.
+            if (counted.beginning != DrawCounter::Beginning::nothing)
+                giving = counted.givesAtEnd ? qsizetype(i) : -1;
+            clean = counted.endsClean;
+        }
+        return readings;
+    }
+
+    // The drawing of a stream with these forms, read so, made when it is first met; absent past the
+    // most.
+    std::optional<qint32> drawingOf(qint32 stream, qint32 forms, Drawing::Reading reading = Drawing::Reading::alone)
+    {
+        const quint64 key = quint64(quint32(stream)) << 34 | quint64(reading) << 32 | quint32(forms);
         if (const auto known = m_drawingAt.constFind(key); known != m_drawingAt.cend())
             return *known;
         if (qsizetype(m_drawings.size()) >= kMostDrawings)
@@ -186,6 +244,7 @@ private:
         Drawing drawing;
         drawing.stream = stream;
         drawing.forms = forms;
+        drawing.reading = reading;
         m_drawings.push_back(drawing);
         m_drawingAt.insert(key, qint32(m_drawings.size() - 1));
         m_objects.work().spend(64);
@@ -251,24 +310,40 @@ private:
         m_drawings[size_t(index)].walk = Drawing::Walk::entered;
         const qint32 stream = m_drawings[size_t(index)].stream;
         const qint32 forms = m_drawings[size_t(index)].forms;
-        if (!measureDrawing(stream))
+        const Drawing::Reading reading = m_drawings[size_t(index)].reading;
+        if (!measureDrawing(stream) || (reading == Drawing::Reading::wordsAlone && !measureAsWords(stream)))
             return false;
         const Counted counted = m_counted[size_t(stream)];
+        const bool asWords = reading == Drawing::Reading::wordsAlone;
+        const Run names = asWords ? counted.wordNames : counted.names;
+        qint64 unnamed = asWords ? counted.wordUnnamed : counted.unnamed;
         const qint32 first = qint32(m_draws.size());
         qint64 strays = 0; // drawn by a name no form has
-        for (qint32 i = 0; i < counted.names.count; ++i) {
-            const auto& [name, times] = m_countedNames[size_t(counted.names.first + i)];
-            const qint32 drawn = m_forms.named(forms, m_names[size_t(name)]);
+        const auto drawNamed = [&](DrawCounter::Kind kind, qint32 name, qint64 times) {
+            const qint32 drawn = m_forms.named(forms, kind, m_names[size_t(name)]);
             if (drawn < 0)
                 strays = sum(strays, times);
-            else if (!draw(drawn, forms, times, false))
+            return drawn < 0 || draw(drawn, forms, times, false);
+        };
+        for (qint32 i = 0; i < names.count; ++i) {
+            const CountedName& name = m_countedNames[size_t(names.first + i)];
+            if (!drawNamed(name.kind, name.name, name.times))
+                return false;
+        }
+        // What it gives at its end, drawn once more by the first operator of the next drawing.
+        if (reading == Drawing::Reading::thenForm || reading == Drawing::Reading::thenPattern) {
+            const DrawCounter::Kind kind
+                = reading == Drawing::Reading::thenForm ? DrawCounter::Kind::form : DrawCounter::Kind::pattern;
+            if (counted.nameAtEnd < 0)
+                unnamed = sum(unnamed, 1);
+            else if (!drawNamed(kind, counted.nameAtEnd, 1))
                 return false;
         }
         // A form drawn by a name that cannot be made out may be any of them.
-        const qint64 anyName = sum(counted.unnamed, strays);
+        const qint64 anyName = sum(unnamed, strays);
         if (anyName > 0) {
             for (qint32 i = 0; i < m_forms.count(forms); ++i) {
-                if (!draw(m_forms.streamAt(forms, i), forms, anyName, counted.unnamed == 0))
+                if (!draw(m_forms.streamAt(forms, i), forms, anyName, unnamed == 0))
                     return false;
             }
         }
@@ -296,7 +371,7 @@ private:
         AsForm& form = m_asForm[size_t(stream)];
         if (form.known != AsForm::Known::notYet)
             return form;
-        const Value head = *m_objects.dictionary(m_objects.streams()[size_t(stream)]);
+        const Value head = m_objects.dictionary(m_objects.streams()[size_t(stream)]);
         const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
         if (subtype && subtype->kind == Value::Kind::name && subtype->name == "Image") {
             form.known = AsForm::Known::picture;
@@ -308,22 +383,65 @@ private:
         return form;
     }
 
-    // Measures a drawing's stream once, its forms counted as its instructions come.
+    // Measures a drawing's stream once, its forms counted as its instructions come, and notes what
+    // the next drawing of a page goes on from.
     bool measureDrawing(qint32 stream)
     {
         if (m_counted[size_t(stream)].measured)
             return true;
         DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0));
+        const std::optional<qint64> given = read(stream, counter);
+        if (!given)
+            return false;
+        Counted& counted = m_counted[size_t(stream)];
+        counted.measured = true;
+        counted.names = countedNames(counter);
+        counted.unnamed = sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
+        counted.given = *given;
+        counted.endsClean = counter.endsClean();
+        counted.givesAtEnd = counter.givesAtEnd();
+        const std::optional<QByteArray> atEnd = counter.nameGivenAtEnd();
+        counted.nameAtEnd = atEnd ? nameNumber(*atEnd) : -1;
+        counted.beginning = counter.beginning();
+        // Each drawing is drawn once at least.
+        m_once = sum(m_once, *given);
+        return m_once <= m_largestTotal && !m_objects.work().ended();
+    }
+
+    // Measures a drawing's stream read as words alone, once, for a page that lists it after one
+    // that does not end clean.
+    bool measureAsWords(qint32 stream)
+    {
+        if (m_counted[size_t(stream)].measuredAsWords)
+            return true;
+        DrawCounter counter(
+            std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0), DrawCounter::Reading::wordsAlone);
+        if (!read(stream, counter))
+            return false;
+        Counted& counted = m_counted[size_t(stream)];
+        counted.measuredAsWords = true;
+        counted.wordNames = countedNames(counter);
+        counted.wordUnnamed
+            = sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
+        return !m_objects.work().ended();
+    }
+
+    // Reads a stream's data through its filters into the counter, and finishes it; what its layers
+    // gave, or absent when that is beyond the bounds.
+    std::optional<qint64> read(qint32 stream, DrawCounter& counter)
+    {
         const PDFObjects::Stream& found = m_objects.streams()[size_t(stream)];
         const QByteArrayView data = m_objects.pdf().sliced(found.data, found.end - found.data);
         qint64 given = 0;
-        bool decoded = false;
-        for (const StreamFilters::Named& filters : m_objects.filters(found)) {
-            if (filters.tooMany)
-                return false;
-            if (filters.filters.isEmpty())
-                continue;
-            decoded = true;
+        const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(found));
+        if (filters.tooMany)
+            return std::nullopt;
+        if (filters.filters.isEmpty()) {
+            // Written as it is drawn.
+            m_objects.work().spend(data.size());
+            counter.feed(data);
+            given = data.size();
+        } else {
             const StreamFilters::Decoding decoding
                 = m_decoder.decode(data, filters, { m_largestStream, m_largestTotal }, StreamFilters::Keep::nothing,
                     [&counter, this](QByteArrayView piece) {
@@ -332,24 +450,22 @@ private:
                     });
             if (decoding.ending == StreamFilters::Ending::tooLarge
                 || decoding.ending == StreamFilters::Ending::workEnded)
-                return false;
-            given = std::max(given, decoding.given);
-        }
-        if (!decoded) {
-            // Written as it is drawn.
-            m_objects.work().spend(data.size());
-            counter.feed(data);
-            given = data.size();
+                return std::nullopt;
+            given = decoding.given;
         }
         counter.finish();
-        Counted& counted = m_counted[size_t(stream)];
-        counted
-            = { true, { qint32(m_countedNames.size()), qint32(counter.byName().size()) }, counter.unnamed(), given };
-        for (auto at = counter.byName().cbegin(); at != counter.byName().cend(); ++at)
-            m_countedNames.push_back({ nameNumber(at.key()), at.value() });
-        // Each drawing is drawn once at least.
-        m_once = sum(m_once, given);
-        return m_once <= m_largestTotal && !m_objects.work().ended();
+        return given;
+    }
+
+    // The names a counter counted, kept with the others.
+    Run countedNames(const DrawCounter& counter)
+    {
+        const qint32 first = qint32(m_countedNames.size());
+        for (const DrawCounter::Kind kind : { DrawCounter::Kind::form, DrawCounter::Kind::pattern }) {
+            for (auto at = counter.byName(kind).cbegin(); at != counter.byName(kind).cend(); ++at)
+                m_countedNames.push_back({ nameNumber(at.key()), kind, at.value() });
+        }
+        return { first, qint32(m_countedNames.size()) - first };
     }
 
     // The number of a name counted in the instructions, each name kept once for all the streams.
@@ -372,11 +488,10 @@ private:
                 continue;
             const PDFObjects::Stream& stream = streams[size_t(index)];
             const QByteArrayView data = m_objects.pdf().sliced(stream.data, stream.end - stream.data);
-            for (const StreamFilters::Named& filters : m_objects.filters(stream)) {
-                if (filters.tooMany)
-                    return false;
-                if (filters.filters.isEmpty())
-                    continue;
+            const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(stream));
+            if (filters.tooMany)
+                return false;
+            if (!filters.filters.isEmpty()) {
                 const StreamFilters::Decoding decoding = m_decoder.decode(data, filters,
                     { m_largestStream, std::max<qint64>(m_largestTotal - m_total, 0) }, StreamFilters::Keep::nothing);
                 m_total = sum(m_total, decoding.given);
@@ -394,7 +509,7 @@ private:
     // program, an embedded file or the file's metadata.
     bool setAside(const PDFObjects::Stream& stream)
     {
-        const Value head = *m_objects.dictionary(stream);
+        const Value head = m_objects.dictionary(stream);
         const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
         const std::optional<Value> type = m_objects.memberValue(head, "Type");
         const QByteArray subtypeName = subtype && subtype->kind == Value::Kind::name ? subtype->name : QByteArray();
@@ -419,7 +534,13 @@ private:
     FormDictionaries m_forms;
     std::vector<Counted> m_counted; // by stream
     std::vector<AsForm> m_asForm; // by stream
-    std::vector<std::pair<qint32, qint64>> m_countedNames; // a name's number and the times it is drawn
+    // A name counted in a drawing's instructions: its number, what it draws and the times it is drawn.
+    struct CountedName {
+        qint32 name = 0;
+        DrawCounter::Kind kind = DrawCounter::Kind::form;
+        qint64 times = 0;
+    };
+    std::vector<CountedName> m_countedNames;
     std::vector<QByteArray> m_names; // counted in the instructions, by number
     QHash<QByteArray, qint32> m_nameNumbers;
     qint64 m_once = 0;

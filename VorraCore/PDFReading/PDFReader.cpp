@@ -1,5 +1,5 @@
+#include "PDFReader.h"
 #include "PDFCharacters.h"
-#include "PDFObjects.h"
 
 #include "Support/HexDigit.h"
 
@@ -177,25 +177,6 @@ void Reader::tokensIn(qsizetype from, qsizetype to, Told&& told)
         at = end;
     }
     m_at = to;
-}
-
-QList<std::pair<qsizetype, qsizetype>> Reader::keysThroughout(const QList<QByteArrayView>& keys)
-{
-    QList<std::pair<qsizetype, qsizetype>> found;
-    tokensIn(m_at, m_text.size(), [this, &keys, &found](Token token, qsizetype from, qsizetype to) {
-        if (token != Token::name)
-            return;
-        const QByteArrayView name = m_text.sliced(from + 1, to - from - 1);
-        for (qsizetype key = 0; key < keys.size(); ++key) {
-            if (isName(name, keys[key])) {
-                m_at = to;
-                skipWhite();
-                found.append({ key, m_at });
-            }
-        }
-    });
-    settle();
-    return found;
 }
 
 QList<qint64> Reader::everyReference()

@@ -1,6 +1,6 @@
 #include "BoundedPDF.h"
+#include "ObjectTable.h"
 #include "PDFChecks.h"
-#include "PDFObjects.h"
 
 #include <QSet>
 

@@ -48,11 +48,11 @@ bool shows(QStringView text, qsizetype at, qsizetype caret = -1);
 QString withoutUnseen(const QString& text);
 QString withoutUnseen(QStringView text);
 
-// The text as a code keeps it (a tax ID): none of its unseen characters, and no
-// blank of any kind either (a space, a no-break space, a line break, a tab, a line or paragraph
-// separator), so that «27AAPFU» and «0939F1ZV» pasted on two lines are the fifteen characters of one
-// GSTIN. A text with nothing to leave out is given back as it is, without a copy. `caret` moves with
-// the text before it.
+// The text as a code keeps it (a tax ID, a PAN, an IFSC, an account number, a UPI ID, an HSN code):
+// none of its unseen characters, and no blank of any kind either (a space, a no-break space, a line
+// break, a tab, a line or paragraph separator), so that «27AAPFU» and «0939F1ZV» pasted on two lines
+// are the fifteen characters of one GSTIN. A text with nothing to leave out is given back as it is, without a copy.
+// `caret` moves with the text before it.
 QString asCode(const QString& text, int* caret = nullptr);
 
 // The text as a box of one line keeps it: each run of line breaks and tabs a space (none beside a

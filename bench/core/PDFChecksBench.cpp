@@ -154,7 +154,9 @@ BENCHMARK(checkPredictedRows)
 
 // Files whose many parts lead to one part they share, or whose many drawings draw one: receipts as
 // ordinary writers write them, which the checks pass, object streams that each lead to one chain of
-// lists listing the next four times over, and forms that draw themselves or one another.
+// lists listing the next four times over, forms that draw themselves or one another, a drawing whose
+// dictionary names filters in dictionaries inside it, and one dictionary of resources naming many
+// forms shared by as many pages.
 const std::vector<Shape>& sharedParts()
 {
     using PDFBombs::ChainEnd;
@@ -175,6 +177,11 @@ const std::vector<Shape>& sharedParts()
         { "a form drawing itself 1,000 times", [] { return PDFBombs::formDrawingItself(1'000); } },
         { "a chain of 1,000 forms", [] { return PDFBombs::chainOfForms(1'000); } },
         { "a chain of 100,000 forms", [] { return PDFBombs::chainOfForms(100'000); } },
+        { "a drawing's filter in 60 dictionaries inside its own",
+            [] { return PDFBombs::filterInNestedDictionaries(60, 7 * kMebibyte); } },
+        { "5,000 pages sharing resources of 5,000 forms", [] { return PDFBombs::sharedResourcesOfManyForms(5'000); } },
+        { "20,000 pages sharing resources of 20,000 forms",
+            [] { return PDFBombs::sharedResourcesOfManyForms(20'000); } },
         { "300 streams leading to a chain",
             [] { return PDFBombs::streamsSharingAChain(300, 40, 4, ChainEnd::found); } },
         { "300 streams leading to a chain that ends unfound",

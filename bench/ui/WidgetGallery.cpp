@@ -104,10 +104,10 @@ QWidget* formCard()
     auto* vendor = new KField(u"Vendor"_s);
     vendor->setText(u"<b>Blue Tokai</b> & Co"_s);
     card->contentLayout()->addWidget(new Row(u"Vendor"_s, 110, vendor));
-    auto* gstin = new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s);
+    auto* gstin = new TaxIDField(TaxIDField::Check::gstin, TextRule::code, u"GSTIN"_s);
     gstin->setText(u"27AAPFU0939F1ZV"_s);
     card->contentLayout()->addWidget(new Row(u"GSTIN"_s, 110, gstin));
-    auto* wrong = new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s);
+    auto* wrong = new TaxIDField(TaxIDField::Check::gstin, TextRule::code, u"GSTIN"_s);
     wrong->setText(u"27AAPFU0939F1ZX"_s);
     card->contentLayout()->addWidget(new Row(u"A label long enough to wrap"_s, 110, wrong));
     auto* rate = new RateMenu(RateMenu::Rates::gst, u"GST"_s);

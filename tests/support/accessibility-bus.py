@@ -23,11 +23,14 @@ them; and last it presses every item of the menu bar, each of which must answer 
 last, after which the program must end on its own.
 
 events: over the sample books, with the keyboard (the desktop's accessibility bus sends the keys)
-and a second listener on the bus that hears what a screen reader hears: arrows through each list
-(and nothing from the editor that each row brings), the focus on the way in and out of the screens,
-a combo box's choice and a closed combo box arrowed, the invoice editor's, the home screen's and
-the reports' Tab stops, and an expense's date chosen from its calendar through the bus (its table
-of days named by its month, a day's GrabFocus and Press), read back from the books file.
+and a second listener on the bus that hears what a screen reader hears, keeping the name it read of
+each object until told that it changed, as screen readers do: arrows through each list (and nothing
+from the editor that each row brings), the focus on the way in and out of the screens, a combo box's
+choice and a closed combo box arrowed, the invoice editor's, the home screen's and the reports' Tab
+stops, an expense's date's calendar heard as the day it is on at every opening and move (keys,
+buttons, its menu of months, its year), every day of its table read as the day at its place, and a
+day chosen from it through the bus (its table of days named by its month, a day's GrabFocus and
+Press), read back from the books file.
 
 said: as events hears them, the verdicts (in the box's states too), offers and sums and the mail
 hand-off said as they change; the names, roles and values of the rate menu, the stepper, the
@@ -41,7 +44,7 @@ kept: as events hears them, an expense deleted by a key, its toast said and the 
 by Ctrl+Z; a refused amount; a refused date's reason said once for each press it stops, and its text set
 through the text interface read whole; number boxes emptied through the bus answered as the keys'
 edit is read, Escape in a number box and a refused text left as another record opens said with the
-value kept, and a bank line's Match said.
+value kept, a bank line's Match said, and the banner of a save that failed said as it shows.
 
 flow: a new expense in the sample books, its vendor and amount set through the text interface,
 then read back from the books file.
@@ -274,16 +277,48 @@ class Display:
         return self.x11.XKeysymToKeycode(self.display, self.keysym(name))
 
 
-class Heard:
-    """One event a screen reader heard, with what its source said at that moment."""
+class KeptNames:
+    """The names a screen reader keeps, as the accessibility library's cache and a reader's own do: an
+    object's name is read the first time it is met and kept, and only an event telling that it changed
+    (object:property-change:accessible-name) brings another: the name it carries, or, where it carries
+    none, the name read again when next wanted. An object whose name changes unsaid is heard by its old
+    name."""
 
-    def __init__(self, event):
+    def __init__(self):
+        self.kept = {}
+        pyatspi.Registry.registerEventListener(self.renamed, "object:property-change:accessible-name")
+
+    def renamed(self, event):
+        try:
+            path = event.source.path
+        except Exception:  # the source went away before it was read
+            return
+        data = event.any_data
+        if isinstance(data, str):
+            self.kept[path] = data
+        else:
+            self.kept.pop(path, None)
+
+    def of(self, acc):
+        if acc is None:
+            return ""
+        path = acc.path
+        if path not in self.kept:
+            self.kept[path] = acc.name or ""
+        return self.kept[path]
+
+
+class Heard:
+    """One event a screen reader heard, with what its source said at that moment, its name as the
+    reader keeps it."""
+
+    def __init__(self, event, names):
         self.at = time.monotonic()
         self.type = event.type
         self.detail = event.detail1
         source = event.source
         self.role = source.getRoleName() if source else ""
-        self.name = (source.name or "") if source else ""
+        self.name = names.of(source)
         self.text = text_of(source) if source and self.type.startswith("focus") else None
         self.description = source.description if source and "description" in self.type else None
         data = event.any_data
@@ -301,7 +336,8 @@ class Heard:
 
 
 class Ear:
-    """Listens on the bus as a screen reader does, to the events it speaks from."""
+    """Listens on the bus as a screen reader does, to the events it speaks from, and reads what sent
+    each by the name the reader keeps of it."""
 
     # A screen reader also listens for changes of value (Qt sends a combo box's new row only then).
     TYPES = ("focus:", "object:active-descendant-changed", "object:selection-changed",
@@ -310,11 +346,12 @@ class Ear:
 
     def __init__(self):
         self.heard = []
+        self.names = KeptNames()
         pyatspi.Registry.registerEventListener(self.hear, *self.TYPES)
 
     def hear(self, event):
         try:
-            self.heard.append(Heard(event))
+            self.heard.append(Heard(event, self.names))
         except Exception:  # the source went away before it was read
             pass
 
@@ -1311,7 +1348,7 @@ class Check:
 
     def run_kept(self):
         self.hear_in_turn((self.toast_undone_by_key, self.refusal_heard, self.date_heard, self.number_boxes_heard,
-                           self.match_heard))
+                           self.match_heard, self.banner_said))
 
     def hear_in_turn(self, parts):
         """Each part over the sample books, as a screen reader hears it; a part that fails does not stop
@@ -1865,19 +1902,70 @@ class Check:
         children = (date.acc.getChildAtIndex(i) for i in range(date.acc.childCount))
         return next((c for c in children if c is not None and c.getRoleName() == "dialog"), None)
 
-    def days_heard(self, what, *keys):
-        """The days (table cells) heard as the focus once keys are pressed; a problem unless all the
-        focus heard is on days."""
-        heard = self.focus_heard(self.keys_heard(what, *keys))
+    def days_heard(self, what, *keys, press=None):
+        """The days (table cells) heard as the focus once keys are pressed, or an object's Press; a
+        problem unless all the focus heard is on days."""
+        if press is None:
+            heard = self.focus_heard(self.keys_heard(what, *keys))
+        else:
+            mark = self.ear.mark()
+            act(press, "Press")
+            try:
+                self.ear.wait(what, mark, self.focus_heard)
+            except Failed as e:
+                self.problem(str(e))
+            heard = self.focus_heard(self.ear.settle(mark))
         if any(h.role != "table cell" for h in heard):
             self.problem(f"{what}: the focus was heard on {heard}")
         return [h.name for h in heard if h.role == "table cell"]
 
+    @staticmethod
+    def days_table(calendar):
+        """The calendar's table of days, read through the table interface (Qt's calendar around it is a
+        table too)."""
+        table = pyatspi.findDescendant(calendar, lambda acc: (
+            acc.getRoleName() == "table" and "Table" in acc.get_interfaces()))
+        if table is None:
+            raise Failed("the calendar holds no table of days")
+        return table
+
+    def days_read(self, what, calendar, day):
+        """Every day of the calendar's table as a screen reader that keeps the names it read reads
+        them: a problem unless each names the day at its place, in the weeks of the month of `day`
+        from the one its 1st is in (the week before, where the 1st begins a week, as Qt shows it)."""
+        cells = self.days_table(calendar).queryTable()
+        weekdays = [f"{datetime.date(2024, 1, 1) + datetime.timedelta(days=i):%A}" for i in range(7)]
+        header = self.ear.names.of(cells.getColumnHeader(0))
+        if header not in weekdays:
+            self.problem(f"{what}: the calendar's first column is headed '{header}'")
+            return
+        first = day.replace(day=1)
+        start = first - datetime.timedelta(days=(first.weekday() - weekdays.index(header)) % 7 or 7)
+        wrong = []
+        for row in range(cells.nRows):
+            for column in range(cells.nColumns):
+                said = self.ear.names.of(cells.getAccessibleAt(row, column))
+                meant = self.day_said(start + datetime.timedelta(days=7 * row + column))
+                if said != meant:
+                    wrong.append(f"'{said}' for '{meant}'")
+        if wrong:
+            self.problem(f"{what}: {len(wrong)} of the calendar's {cells.nRows * cells.nColumns} days are "
+                         f"read as another day: {', '.join(wrong[:3])}{' …' if len(wrong) > 3 else ''}")
+
+    @staticmethod
+    def months_on(day, months):
+        """The day as many months on, the last of the month where it has fewer days (as Qt's)."""
+        year, month = divmod(day.year * 12 + day.month - 1 + months, 12)
+        last = (datetime.date(year + (month + 1) // 12, (month + 1) % 12 + 1, 1) - datetime.timedelta(days=1)).day
+        return datetime.date(year, month + 1, min(day.day, last))
+
     def calendar_turned(self):
-        """An expense's date and its calendar as a screen reader hears them: each opening (F4) is
-        heard once, as the day the field holds, never as the table or another day first; each move of
-        its keys (a day on, a week on, a week on into the next month, a page back) is heard once, as
-        the day it lands on. Its controls are named, checked as the walk checks a window. A month
+        """An expense's date and its calendar as a screen reader that keeps the names it read hears
+        them (KeptNames): each opening (F4) is heard once, as the day the field holds, never as the
+        table or another day first; each move (a day or a week either way, into the next month and
+        back, a page either way by Page Up and Page Down and by the buttons «Previous month» and «Next
+        month») is heard once, as the day it lands on; and after each, every day of its table is read
+        as the day at its place. Its controls are named, checked as the walk checks a window. A month
         chosen by the Press of an item of the menu of the month's button turns the calendar there,
         open, and is heard as the day the keys land on; the year's box, which its button shows, steps
         a year with Increase, and Return turns the calendar a year on. None of it changes the books,
@@ -1887,35 +1975,22 @@ class Check:
         date, held = self.expense_date()
         before = self.books()
 
-        def months_on(day, months):
-            """The day as many months on, the last of the month where it has fewer days (as Qt's)."""
-            year, month = divmod(day.year * 12 + day.month - 1 + months, 12)
-            last = (datetime.date(year + (month + 1) // 12, (month + 1) % 12 + 1, 1) - datetime.timedelta(days=1)).day
-            return datetime.date(year, month + 1, min(day.day, last))
-
         def opened(what):
             days = self.days_heard(f"the calendar {what}", "F4")
             if days != [self.day_said(held)]:
                 self.problem(f"the calendar {what} was heard as {days}, not once as '{self.day_said(held)}'")
-            return wait_for("the calendar under the date", lambda: self.calendar_under(date))
+            calendar = wait_for("the calendar under the date", lambda: self.calendar_under(date))
+            self.days_read(f"the calendar {what}", calendar, held)
+            return calendar
 
         def closed():
             self.key("Escape")
             wait_for("the calendar to close", lambda: self.calendar_under(date) is None)
 
-        opened("opened")
-        closed()
-        calendar = opened("opened again")
-        day = held
-        for key, days in (("Right", 1), ("Down", 7), ("Down", 7), ("Down", 7), ("Page_Up", None)):
-            day = months_on(day, -1) if days is None else day + datetime.timedelta(days=days)
-            heard = self.days_heard(f"{key} in the calendar", key)
+        def moved(what, day, heard):
             if heard != [self.day_said(day)]:
-                self.problem(f"{key} in the calendar was heard as {heard}, not once as '{self.day_said(day)}'")
-        self.check("the calendar", walk(calendar))
-
-        def table():
-            return pyatspi.findDescendant(calendar, lambda acc: acc.getRoleName() == "table")
+                self.problem(f"{what} was heard as {heard}, not once as '{self.day_said(day)}'")
+            self.days_read(what, calendar, day)
 
         def button(name):
             found = pyatspi.findDescendant(calendar, lambda acc: acc.getRoleName() == "push button"
@@ -1924,23 +1999,37 @@ class Check:
                 raise Failed(f"the calendar shows no button '{name}'")
             return found
 
+        opened("opened")
+        closed()
+        calendar = opened("opened again")
+        day = held
+        moves = 0
+        for key, days, months in (("Right", 1, 0), ("Down", 7, 0), ("Down", 7, 0), ("Down", 7, 0), ("Left", -1, 0),
+                                  ("Up", -7, 0), ("Page_Up", 0, -1), ("Page_Down", 0, 1), ("Page_Up", 0, -1)):
+            day = self.months_on(day, months) + datetime.timedelta(days=days)
+            moved(f"{key} in the calendar", day, self.days_heard(f"{key} in the calendar", key))
+            moves += 1
+        for name, months in (("Previous month", -1), ("Next month", 1), ("Previous month", -1)):
+            day = self.months_on(day, months)
+            moved(f"'{name}' pressed", day, self.days_heard(f"'{name}' pressed", press=button(name)))
+            moves += 1
+        self.check("the calendar", walk(calendar))
+
         # A month from the menu of the month's button.
         month = button(f"{day:%B}")
         act(month, "ShowMenu")
         menu = wait_for("the menu of the month's button", lambda: month.getChildAtIndex(0))
-        day = months_on(day, -2)
+        day = self.months_on(day, -2)
         item = pyatspi.findDescendant(menu, lambda acc: acc.name == f"{day:%B}")
         if item is None:
             raise Failed(f"the menu of the month's button holds no '{day:%B}'")
-        mark = self.ear.mark()
-        act(item, "Press")
-        self.ear.wait(f"'{day:%B}' chosen from the menu", mark, self.focus_heard)
-        heard = self.focus_heard(self.ear.settle(mark))
+        heard = self.days_heard(f"'{day:%B}' chosen from the menu", press=item)
         if self.calendar_under(date) is None:
             raise Failed(f"'{day:%B}' chosen from the menu of the month's button closed the calendar")
-        if table().name != f"{day:%B %Y}" or [h.name for h in heard] != [self.day_said(day)]:
-            self.problem(f"'{day:%B}' chosen from the menu of the month's button shows '{table().name}', "
-                         f"heard as {heard}")
+        table = self.days_table(calendar)
+        if self.ear.names.of(table) != f"{day:%B %Y}":
+            self.problem(f"'{day:%B}' chosen from the menu of the month's button shows '{self.ear.names.of(table)}'")
+        moved(f"'{day:%B}' chosen from the menu of the month's button", day, heard)
 
         # A year on with the year's box.
         act(button(f"{day:%Y}"), "Press")
@@ -1952,25 +2041,27 @@ class Check:
         wait_for("the year's box to step", lambda: year.queryValue().currentValue != day.year)
         if year.queryValue().currentValue != day.year + 1:
             self.problem(f"Increase in the year's box went from {day.year} to {year.queryValue().currentValue}")
-        day = months_on(day, 12)
+        day = self.months_on(day, 12)
         heard = self.days_heard("Return in the year's box", "Return")
-        if table().name != f"{day:%B %Y}" or heard != [self.day_said(day)]:
-            self.problem(f"the year's box a year on shows '{table().name}', heard as {heard}")
+        if self.ear.names.of(table) != f"{day:%B %Y}":
+            self.problem(f"the year's box a year on shows '{self.ear.names.of(table)}'")
+        moved("Return in the year's box a year on", day, heard)
         closed()
         if self.books() != before:
             self.problem(f"turning the calendar changed the books: {differences(before, self.books())}")
 
         # A day of another month, shown before the month's first week or after its last, pressed.
         calendar = opened("opened after it turned")
-        cells = table().queryTable()
+        cells = self.days_table(calendar).queryTable()
         other = next(cell for cell in (cells.getAccessibleAt(0, 0),
                                        cells.getAccessibleAt(cells.nRows - 1, cells.nColumns - 1))
-                     if not cell.name.endswith(f"{held:%B %Y}"))
-        held = datetime.datetime.strptime(other.name, "%A, %d %B %Y").date()
+                     if not self.ear.names.of(cell).endswith(f"{held:%B %Y}"))
+        name = self.ear.names.of(other)
+        held = datetime.datetime.strptime(name, "%A, %d %B %Y").date()
         act(other, "Press")
-        changed = self.books_change(f"'{other.name}' pressed in the calendar", before)
+        changed = self.books_change(f"'{name}' pressed in the calendar", before)
         if len(changed) != 1 or not changed[0].endswith(f"→ {held.isoformat()}"):
-            self.problem(f"'{other.name}' pressed in the calendar changed {changed}")
+            self.problem(f"'{name}' pressed in the calendar changed {changed}")
         wait_for("the calendar to close", lambda: self.calendar_under(date) is None)
         opened("opened on the day pressed")
         closed()
@@ -1979,42 +2070,40 @@ class Check:
         if unplaced:
             self.problem(f"Qt could not place {unplaced} events of the calendar («Cannot create accessible child "
                          "interface»)")
-        self.figures.append(f"the calendar opened four times, turned by keys, month and year, a day of another "
-                            f"month pressed: {changed}")
+        self.figures.append(f"the calendar opened four times, moved {moves} times by keys and buttons, turned by "
+                            f"month and year, its days read each time through the names a reader keeps, a day of "
+                            f"another month pressed: {changed}")
 
     def calendar_chosen(self):
         """An expense's date chosen from its calendar through the bus, once F4 has opened the calendar
         under the field: its table of days is named by the month it shows and read through the table
-        interface, each day under its weekday; GrabFocus on the day after the one shown puts the
-        calendar's keys on it and records nothing; its Press chooses it as Return does: the calendar
-        closes and the books hold that day."""
+        interface, each day under its weekday, by the names a screen reader keeps; GrabFocus on the day
+        after the one shown puts the calendar's keys on it and records nothing; its Press chooses it as
+        Return does: the calendar closes and the books hold that day."""
         date, shown = self.expense_date()
         before = self.books()
         self.key("F4")
 
         def calendar():
             return self.calendar_under(date)
-        # The table of days, read through the table interface (Qt's calendar around it is a table too).
-        table = pyatspi.findDescendant(wait_for("the calendar under the date", calendar), lambda acc: (
-            acc.getRoleName() == "table" and "Table" in acc.get_interfaces()))
-        if table is None:
-            raise Failed("the calendar under the date holds no table of days")
-        if table.name != f"{shown:%B %Y}":
-            self.problem(f"the calendar's table of days is named '{table.name}', not '{shown:%B %Y}'")
+        table = self.days_table(wait_for("the calendar under the date", calendar))
+        names = self.ear.names
+        if names.of(table) != f"{shown:%B %Y}":
+            self.problem(f"the calendar's table of days is named '{names.of(table)}', not '{shown:%B %Y}'")
         cells = table.queryTable()
         days = {}
         for row in range(cells.nRows):
             for column in range(cells.nColumns):
                 cell = cells.getAccessibleAt(row, column)
-                days[cell.name] = (cell, cells.getColumnHeader(column))
+                days[names.of(cell)] = (cell, cells.getColumnHeader(column))
         # A day of the month shown other than the day the field holds.
         day = shown + datetime.timedelta(days=1 if (shown + datetime.timedelta(days=1)).month == shown.month else -1)
         name = self.day_said(day)
         if name not in days:
             raise Failed(f"the calendar's table holds no '{name}': {sorted(days)}")
         cell, header = days[name]
-        if header is None or header.name != f"{day:%A}":
-            self.problem(f"'{name}' is under the header '{header.name if header else None}'")
+        if header is None or names.of(header) != f"{day:%A}":
+            self.problem(f"'{name}' is under the header '{names.of(header) if header else None}'")
         if not cell.queryComponent().grabFocus():
             self.problem(f"GrabFocus on '{name}' in the calendar was answered False")
         wait_for(f"the calendar's keys on '{name}'", lambda: cell.getState().contains(pyatspi.STATE_FOCUSED))
@@ -2127,6 +2216,36 @@ class Check:
         wait_for("Ctrl+Z to bring the expense back", lambda: self.books() == before)
         if not deleted:
             self.problem("Delete in the list 'Expenses' deleted nothing")
+
+    def banner_said(self):
+        """A change whose save fails (the books file's place taken by a folder) shows the banner that
+        says so, and its words are said as it shows; once the file is back, Try Again saves the change
+        and takes the banner away."""
+        self.screen("Expenses")
+        listing = self.need(self.look(), "list", "Expenses")
+        self.focus_on(listing, "the list 'Expenses'")
+        self.key("Down")
+        books = self.books_path()
+        before = self.books()
+        os.rename(books, books + ".away")
+        os.mkdir(books)
+        try:
+            heard = self.keys_heard("Delete in the list 'Expenses' with the books file away", "Delete",
+                                    wanted=lambda h: h.type.startswith("object:announcement")
+                                    and h.data.startswith("Vorra couldn’t save"))
+        finally:
+            os.rmdir(books)
+            os.rename(books + ".away", books)
+        said = [h.data for h in heard if h.type.startswith("object:announcement")]
+        self.figures.append(f"the banner of a save that failed was said as {said}")
+        if sum(1 for text in said if text.startswith("Vorra couldn’t save")) != 1:
+            self.problem(f"the banner of a save that failed was said as {said}")
+        act(wait_for("the banner's Try Again", lambda: self.find(self.look(), "push button", "Try Again")).acc,
+            "Press")
+        wait_for("Try Again to take the banner away",
+                 lambda: self.find(self.look(), "push button", "Try Again") is None)
+        if not any("expenses" in change for change in self.books_change("the delete saved by Try Again", before)):
+            self.problem("Try Again did not save the expense deleted")
 
     def choose_rate(self, button, rate):
         """Chooses a rate in a rate menu, by its item's press, and waits for the button to show it."""

@@ -2,12 +2,15 @@
 
 // Every record's fields, in declaration order, with the key each is stored under: the one table of
 // each record that the writer, both readers, equality, hashing and the keeping of texts go through.
-// A text a box edits is kept by the rule of that box (TextRule): one line, several lines, or a code
-// for the boxes of a tax ID, which keep nothing unseen and no blank (the boxes of a PAN, an HSN code
-// or a numbering pattern are boxes of one line, and a document's number keeps the blanks its
-// series' pattern gave it, as the document was issued with them); one that comes
-// from a file is kept as the text it is shown as (a bank line's narration one line, the text read
-// from a receipt several), a file's name as it came.
+// A text a box edits is kept by the rule of that box (TextRule), and the box keeps it by the rule
+// given here (TextRules::ruleOf): one line, several lines, or a code, which keeps nothing unseen and
+// no blank of any kind. Every field that holds a code is one: a GSTIN or other tax ID wherever it
+// stands, a PAN, the LUT's reference, a bank account's number and its bank's codes (IFSC, SWIFT,
+// IBAN), a UPI ID and an HSN or SAC code, each a text a payer or a return reads character by
+// character. A numbering pattern is a text of one line, and a document's number keeps the blanks its
+// series' pattern gave it, as the document was issued with them. A text that comes from a file is
+// kept as the text it is shown as (a bank line's narration one line, the text read from a receipt
+// several), a file's name as it came.
 
 #include "RecordCodec.h"
 
@@ -27,11 +30,11 @@ template <>
 struct RecordFields<BankDetails> {
     static constexpr std::array list = {
         textField<&BankDetails::accountName, TextRule::line>("accountName"),
-        textField<&BankDetails::accountNumber, TextRule::line>("accountNumber"),
+        textField<&BankDetails::accountNumber, TextRule::code>("accountNumber"),
         textField<&BankDetails::bankName, TextRule::line>("bankName"),
-        textField<&BankDetails::ifsc, TextRule::line>("ifsc"),
-        textField<&BankDetails::swift, TextRule::line>("swift"),
-        textField<&BankDetails::iban, TextRule::line>("iban"),
+        textField<&BankDetails::ifsc, TextRule::code>("ifsc"),
+        textField<&BankDetails::swift, TextRule::code>("swift"),
+        textField<&BankDetails::iban, TextRule::code>("iban"),
     };
 };
 
@@ -49,14 +52,14 @@ struct RecordFields<Business> {
         textField<&Business::taxID, TextRule::code>("taxID"),
         textField<&Business::taxName, TextRule::line>("taxName"),
         textField<&Business::taxIDLabel, TextRule::line>("taxIDLabel"),
-        textField<&Business::pan, TextRule::line>("pan"),
-        textField<&Business::lutReference, TextRule::line>("lutReference"),
+        textField<&Business::pan, TextRule::code>("pan"),
+        textField<&Business::lutReference, TextRule::code>("lutReference"),
         field<&Business::homeCurrency>("homeCurrency"),
         field<&Business::fyStartMonth>("fyStartMonth"),
         field<&Business::defaultTaxBP>("defaultTaxBP"),
         field<&Business::defaultDueDays>("defaultDueDays"),
         field<&Business::bank>("bank"),
-        textField<&Business::upiID, TextRule::line>("upiID"),
+        textField<&Business::upiID, TextRule::code>("upiID"),
         field<&Business::showUPIQR>("showUPIQR"),
         field<&Business::logoFile>("logoFile"),
         textField<&Business::signatory, TextRule::line>("signatory"),
@@ -118,7 +121,7 @@ struct RecordFields<CatalogItem> {
         field<&CatalogItem::id>("id"),
         textField<&CatalogItem::name, TextRule::line>("name"),
         textField<&CatalogItem::detail, TextRule::line>("detail"),
-        textField<&CatalogItem::hsn, TextRule::line>("hsn"),
+        textField<&CatalogItem::hsn, TextRule::code>("hsn"),
         textField<&CatalogItem::unit, TextRule::line>("unit"),
         field<&CatalogItem::priceMinor>("priceMinor"),
         field<&CatalogItem::taxBP>("taxBP"),
@@ -131,7 +134,7 @@ struct RecordFields<Line> {
         field<&Line::id>("id"),
         sharedField<&Line::name, TextRule::line>("name"),
         sharedField<&Line::detail, TextRule::line>("detail"),
-        sharedField<&Line::hsn, TextRule::line>("hsn"),
+        sharedField<&Line::hsn, TextRule::code>("hsn"),
         field<&Line::qtyMilli>("qtyMilli"),
         sharedField<&Line::unit, TextRule::line>("unit"),
         field<&Line::priceMinor>("priceMinor"),

@@ -16,7 +16,7 @@
 // it, the stand-in cannot stand, and every answer of its own (a box's invalid entry, an edit the box
 // refused) is lost without a sign. Here it must stand and answer through the bus as a screen reader
 // asks, or the test says what changed. It runs on a display and accessibility bus of its own
-// (ctest bridge-stand-in), never offscreen with the others.
+// (ctest widgets-on-the-bus), never offscreen with the others.
 TEST(BridgeStandInOnTheBus, StandsInFrontOfQtsBridgeAndAnswersThroughIt)
 {
     QWidget window;

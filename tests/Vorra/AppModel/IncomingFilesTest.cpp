@@ -7,6 +7,8 @@
 #include <QDirIterator>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace Qt::Literals::StringLiterals;
 
 using R = IncomingFiles::Routing;
@@ -43,6 +45,11 @@ protected:
 
     // The same receipt, under the name.
     QString lotus(const QString& name = u"Lotus.pdf"_s) const { return dropBytes(name, m_lotus); }
+    // A receipt of the vendor, for the total, under the name.
+    QString receipt(const QString& name, const QString& vendor, const QString& total) const
+    {
+        return drop(name, { { vendor, {}, true }, { u"Date: 14/03/2025"_s, {} }, { u"Total"_s, total, true } });
+    }
     // The receipt files in the library folder.
     QStringList filedFiles() const
     {
@@ -392,7 +399,8 @@ TEST_F(ArrivingFilesTest, EveryFileOfAHandOverIsCountedInOneMessage)
 }
 
 // Books that take no change (their file could not be read) take none of the files, and the one
-// message says why once, after what else it counts; a file that came alone is named.
+// message says why once, after what else it counts and the names of the files it refused; so do
+// hand-overs whose messages waited and are told in one.
 TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
 {
     damageLibraryFile();
@@ -404,7 +412,8 @@ TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
         QString told;
     } cases[] = {
         { { statement, lotus(), dropBytes(u"q.json"_s, "{}") },
-            u"Skipped 1 file that isn’t a receipt. Nothing can be changed until Vorra can read its books."_s },
+            u"Skipped 1 file that isn’t a receipt. “quicken.qif” wasn’t imported and “Lotus.pdf” wasn’t filed: "
+            "Nothing can be changed until Vorra can read its books."_s },
         { { lotus() }, u"“Lotus.pdf” wasn’t filed: Nothing can be changed until Vorra can read its books."_s },
         { { statement }, u"“quicken.qif” wasn’t imported: Nothing can be changed until Vorra can read its books."_s },
     };
@@ -417,6 +426,17 @@ TEST_F(ArrivingFilesTest, BooksThatTakeNoChangeSayWhyOnce)
         EXPECT_TRUE(m_model->books().lib().transactions.isEmpty());
         EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
     }
+
+    m_model->toast().dismiss();
+    ToastLog toasts(m_model->toast());
+    for (const QString& file : { lotus(), lotus(u"Cabs.pdf"_s), statement, lotus(u"Tea.pdf"_s) }) {
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { file })));
+    }
+    advance(Toast::shownFor(*m_model->toast().current()));
+    EXPECT_EQ(toasts.texts(),
+        (QStringList { u"“Lotus.pdf” wasn’t filed: Nothing can be changed until Vorra can read its books."_s,
+            u"“Cabs.pdf” and “Tea.pdf” weren’t filed and “quicken.qif” wasn’t imported: Nothing can be changed "
+            "until Vorra can read its books."_s }));
 }
 
 // A drop holding a statement imports the statement alone, as it always has, and leaves the other
@@ -550,4 +570,153 @@ TEST_F(ArrivingFilesTest, WhatArrivedComesBackAfterADeleteThatPutItOut)
         EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
         EXPECT_EQ(m_model->selection().selectedExpense(), m_model->books().lib().expenses.last().id);
     }
+}
+
+// After two deletes, Kettlewick's then Wirefold's, Kettlewick's receipt handed over is told with an
+// Undo that brings Kettlewick back, in words that never say Ctrl+Z does, as Ctrl+Z brings back
+// Wirefold; a Delete just after the message shows puts it out, and it comes back for its full time,
+// Kettlewick's delete on offer meanwhile. Each expense that comes back holds its receipt in the
+// library folder, once; the receipt of one that stays deleted goes to Removed.
+TEST_F(ArrivingFilesTest, AMessageClaimsCtrlZOnlyForWhatCtrlZBringsBack)
+{
+    const QString inDeleted = u"Already filed in the expense just deleted: Kettlewick"_s;
+    const QString ctrlZ = u"Ctrl+Z brings it back"_s;
+    enum class Then { ctrlZThenUndo, undoThenCtrlZ, deleteThenUndo, nothing };
+    const struct {
+        const char* what;
+        Then then;
+        bool kettlewickBack;
+        bool wirefoldBack;
+    } cases[] = {
+        { "Ctrl+Z, then the message's Undo", Then::ctrlZThenUndo, true, true },
+        { "the message's Undo, then Ctrl+Z", Then::undoThenCtrlZ, true, true },
+        { "a Delete 0.1 s after it shows, then its Undo", Then::deleteThenUndo, true, false },
+        { "left alone", Then::nothing, false, false },
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+        m_model->toast().dismiss();
+        // Receipts of their own each round, which no file filed before holds.
+        const QString total = u"Rs. %1.00"_s.arg(500 + ++round);
+        const QString kettlewickFile = receipt(u"Kettlewick.pdf"_s, u"KETTLEWICK"_s, total);
+        const QString wirefoldFile = receipt(u"Wirefold.pdf"_s, u"WIREFOLD"_s, total);
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { kettlewickFile, wirefoldFile })));
+        advance(Toast::kHideAfterWithActionMs);
+        ASSERT_EQ(m_model->books().lib().expenses.size(), 2);
+        const Expense kettlewick = m_model->books().lib().expenses.at(0);
+        const Expense wirefold = m_model->books().lib().expenses.at(1);
+        ASSERT_TRUE(kettlewick.vendor.startsWith(u"Kettlewick"_s)) << kettlewick.vendor.toStdString();
+        const Expense deskbay = expenseOf(u"Deskbay"_s, Day(2025, 6, 1), 25000);
+        m_model->books().changeLib([&deskbay](Library& lib) { lib.expenses.append(deskbay); });
+
+        ExpenseActions::deleteExpense(*m_model, kettlewick.id);
+        ExpenseActions::deleteExpense(*m_model, wirefold.id);
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { dropBytes(u"Again.pdf"_s, readFile(kettlewickFile)) })));
+        EXPECT_EQ(m_model->toast().current()->text, u"Deleted Wirefold"_s);
+        advance(Toast::kHideAfterWithActionMs);
+        const auto toldNow = [&](bool byKey) {
+            ASSERT_TRUE(m_model->toast().current());
+            const Toast::Message told = *m_model->toast().current();
+            EXPECT_TRUE(told.text.startsWith(inDeleted)) << told.text.toStdString();
+            EXPECT_EQ(told.text.contains(ctrlZ), byKey) << told.text.toStdString();
+            EXPECT_EQ(Toast::spoken(told).contains(u"Ctrl+Z"_s), byKey);
+            EXPECT_EQ(told.action, u"Undo"_s);
+        };
+        toldNow(false);
+        switch (c.then) {
+        case Then::ctrlZThenUndo:
+            m_model->toast().undo();
+            EXPECT_TRUE(m_model->books().lib().expense(wirefold.id));
+            EXPECT_FALSE(m_model->books().lib().expense(kettlewick.id));
+            toldNow(true);
+            m_model->toast().pressAction();
+            break;
+        case Then::undoThenCtrlZ:
+            m_model->toast().pressAction();
+            EXPECT_TRUE(m_model->books().lib().expense(kettlewick.id));
+            EXPECT_FALSE(m_model->books().lib().expense(wirefold.id));
+            m_model->toast().undo();
+            break;
+        case Then::deleteThenUndo:
+            advance(100);
+            ExpenseActions::deleteExpense(*m_model, deskbay.id);
+            EXPECT_EQ(m_model->toast().current()->text, u"Deleted Deskbay"_s);
+            advance(Toast::kHideAfterWithActionMs);
+            toldNow(false);
+            m_model->toast().pressAction();
+            EXPECT_TRUE(m_model->books().lib().expense(kettlewick.id));
+            break;
+        case Then::nothing:
+            advance(Toast::kHideAfterWithActionMs - 1);
+            toldNow(false);
+            EXPECT_EQ(m_model->toast().undosOffered(), 2);
+            break;
+        }
+        advance(ExpenseActions::kRemoveReceiptsAfterMs + 2 * Toast::kHideAfterWithActionMs);
+        EXPECT_FALSE(m_model->toast().offersUndo());
+        const QString removed = m_model->books().store().removedFolder();
+        const std::tuple<Expense, QString, bool> both[]
+            = { { kettlewick, kettlewickFile, c.kettlewickBack }, { wirefold, wirefoldFile, c.wirefoldBack } };
+        for (const auto& [expense, file, back] : both) {
+            SCOPED_TRACE(expense.vendor.toStdString());
+            const Library& books = m_model->books().lib();
+            EXPECT_EQ(std::count_if(books.expenses.cbegin(), books.expenses.cend(),
+                          [&expense](const Expense& held) { return held.id == expense.id; }),
+                back ? 1 : 0);
+            const QStringList inFolder = filedFiles();
+            EXPECT_EQ(std::count_if(inFolder.cbegin(), inFolder.cend(),
+                          [&file](const QString& path) { return readFile(path) == readFile(file); }),
+                back ? 1 : 0);
+            EXPECT_EQ(QFile::exists(filed(expense.attachments.first())), back);
+            EXPECT_EQ(QFile::exists(removed + u'/' + QFileInfo(expense.attachments.first().path).fileName()), !back);
+        }
+    }
+}
+
+// Receipts handed over one at a time, 0.6 s apart, while the message of the first shows: those
+// whose messages would wait are counted in one message, which offers to show the last expense they
+// made, so that each is told within a message's time of its coming; a file refused among them is
+// still named. One that comes while that message shows waits for it alone.
+TEST_F(ArrivingFilesTest, WhatArrivesWhileAMessageWaitsIsCountedInIt)
+{
+    m_model->books().changeLib([](Library& lib) { lib.expenses.clear(); });
+    m_model->toast().dismiss();
+    m_model->screenState().setScreen(Screen::invoices);
+    ToastLog toasts(m_model->toast());
+    std::function<void()> showJoined;
+    qsizetype joinedTold = 0;
+    for (int i = 1; i <= 10; ++i) {
+        if (i > 1)
+            advance(600);
+        if (toasts.texts().size() == 2 && !showJoined) {
+            showJoined = m_model->toast().onAction();
+            joinedTold = m_model->toast().current() ? Toast::shownFor(*m_model->toast().current()) : 0;
+        }
+        const QString file = i == 5
+            ? dropBytes(u"statement.csv"_s, "just some words\n")
+            : receipt(u"Shop %1.pdf"_s.arg(i), u"SHOP NO %1"_s.arg(i), u"Rs. %1.00"_s.arg(100 + i));
+        ASSERT_TRUE(finishes(IncomingFiles::open(*m_model, { file })));
+    }
+    // The first at once, the next eight as one when it has gone, at 5.0 s, the tenth after that.
+    ASSERT_EQ(toasts.texts().size(), 2) << toasts.texts().join(u" / "_s).toStdString();
+    EXPECT_TRUE(toasts.texts().at(0).startsWith(u"Read "_s) && toasts.texts().at(0).contains(u"₹101.00"_s))
+        << toasts.texts().at(0).toStdString();
+    EXPECT_TRUE(toasts.texts().at(1).startsWith(u"Filed 7 receipts. “statement.csv” wasn’t imported: "_s))
+        << toasts.texts().at(1).toStdString();
+    ASSERT_TRUE(showJoined);
+    ASSERT_GT(joinedTold, 0);
+    advance(5000 + joinedTold - 5400 - 1);
+    EXPECT_EQ(toasts.texts().size(), 2);
+    advance(1);
+    ASSERT_EQ(toasts.texts().size(), 3);
+    EXPECT_TRUE(toasts.last().startsWith(u"Read "_s) && toasts.last().contains(u"₹110.00"_s))
+        << toasts.last().toStdString();
+    EXPECT_EQ(m_model->books().lib().expenses.size(), 9);
+    showJoined();
+    EXPECT_EQ(m_model->screenState().screen(), Screen::expenses);
+    const std::optional<Expense> shown = m_model->books().lib().expense(m_model->selection().selectedExpense());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->amount, 10900);
 }

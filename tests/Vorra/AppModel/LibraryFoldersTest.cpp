@@ -1,7 +1,13 @@
+#include "AppModel/ExpenseActions.h"
 #include "AppModel/SettingsActions.h"
 #include "ExpenseTestSupport.h"
 
 #include <QSettings>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,7 +18,60 @@ const QString kLibraryPathKey = u"libraryPath"_s;
 
 class LibraryFoldersTest : public ModelTest {
 protected:
-    void TearDown() override { QSettings().remove(kLibraryPathKey); }
+    void TearDown() override
+    {
+        QSettings().remove(kLibraryPathKey);
+        QSettings().remove(u"movedBooks"_s);
+    }
+
+    // A model over no library yet, nothing left of the last round's folders and what a start
+    // remembered of them.
+    void startAfresh(const QString& moved)
+    {
+        m_model.reset();
+        QFile::setPermissions(libraryPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(libraryPath()); // a link first, so that nothing is removed through it
+        for (const QString& folder : QStringList { libraryPath(), moved } + savedFolders())
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        QSettings().remove(u"movedBooks"_s);
+        // A clock of its own: what the last round's model left to run went with it.
+        m_scheduler = std::make_shared<ManualScheduler>();
+        m_model = std::make_unique<AppModel>(libraryPath(), m_scheduler);
+    }
+
+    // The folders made for books whose library folder was removed.
+    QStringList savedFolders() const
+    {
+        QStringList folders;
+        for (const QString& name : QDir(tempPath(QString())).entryList({ u"Library (saved *)"_s }, QDir::Dirs))
+            folders.append(tempPath(name));
+        return folders;
+    }
+    QString savedFolder() const { return savedFolders().value(0); }
+
+    // Writes of this process fail as on a full disk, for as long as the value lives: a folder made
+    // unwritable keeps the system's administrator out only so.
+    class FullDisk {
+    public:
+        FullDisk()
+        {
+            getrlimit(RLIMIT_FSIZE, &m_previous);
+            m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = m_previous;
+            limited.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        ~FullDisk()
+        {
+            setrlimit(RLIMIT_FSIZE, &m_previous);
+            std::signal(SIGXFSZ, m_previousHandler);
+        }
+
+    private:
+        rlimit m_previous {};
+        void (*m_previousHandler)(int) = nullptr;
+    };
+    std::optional<FullDisk> m_unwritable;
 
     // Books with one expense and its receipt file, loaded and on disk.
     void loadBooksWithAReceipt()
@@ -26,73 +85,116 @@ protected:
     }
 };
 
-// A library folder moved or removed outside Vorra while the books are open is made again by the
-// next save, as a folder removed by hand always was, and that save says once where the books are
-// saved now and that the receipts filed before may be in the folder moved: also when a receipt was
-// filed into the new folder first. The library file alone removed is written again without a word.
-TEST_F(LibraryFoldersTest, AFolderGoneWhileTheBooksAreOpenIsMadeAgainAndSaidOnce)
+// The library folder renamed, renamed with a link left at its old path, removed, or made unwritable
+// while the books are open, followed by a change saved in its time or by a quit at once: where the
+// books are written and their receipts lie, what is told then, and what the next start opens and
+// tells (once). Nothing is ever made at the old path; the program's own lock is never another's.
+TEST_F(LibraryFoldersTest, TheBooksAreWrittenWhereTheLibraryIs)
 {
+    const ScopedVariable named("VORRA_LIBRARY_DIR", libraryPath());
     const QString moved = tempPath(u"Moved"_s);
-    const QString told = u"The library folder was moved or removed outside Vorra, so your books are now saved in a new "
-                         u"folder at “"_s
-        + libraryPath() + u"”. Receipts filed before may be in the folder you moved."_s;
+    const auto quotedPath = [](const QString& path) { return u"\u201C"_s + path + u"\u201D"_s; };
+    const auto movedTold = [&](const QString&) {
+        return u"The library folder was moved outside Vorra to "_s + quotedPath(moved)
+            + u", so your books are saved there now, with everything filed in it."_s;
+    };
+    const auto movedToldNext = [&](const QString&) {
+        return u"While your books were open, their library folder was moved outside Vorra from "_s
+            + quotedPath(libraryPath()) + u" to "_s + quotedPath(moved)
+            + u", so they were saved there, with everything filed in it."_s;
+    };
+    const QString receiptsLeft = u" The receipts they name were in the folder removed, and are not in the new one."_s;
+    const auto removedTold = [&](const QString& saved) {
+        return u"The library folder "_s + quotedPath(libraryPath())
+            + u" was removed outside Vorra, so your books were saved in a new folder, "_s + quotedPath(saved) + u"."_s
+            + receiptsLeft;
+    };
+    const auto removedToldNext = [&](const QString& saved) {
+        return u"While your books were open, their library folder "_s + quotedPath(libraryPath())
+            + u" was removed outside Vorra, so they were saved in a new folder, "_s + quotedPath(saved) + u"."_s
+            + receiptsLeft;
+    };
+    const auto nothing = [](const QString&) { return QString(); };
     const struct {
         const char* what;
         std::function<bool()> outside;
-        bool receiptFirst;
-        bool said;
-    } cases[] = {
-        { "the folder moved", [&] { return QDir().rename(libraryPath(), moved); }, false, true },
-        { "the folder moved, then a receipt filed", [&] { return QDir().rename(libraryPath(), moved); }, true, true },
-        { "the folder removed", [&] { return QDir(libraryPath()).removeRecursively(); }, false, true },
-        { "the library file alone removed", [&] { return QFile::remove(libraryFile()); }, false, false },
+        // Where the books are written (empty: nowhere), given the folder made for them.
+        std::function<QString(const QString& saved)> writtenTo;
+        bool receiptsBeside;
+        bool oldPathLeft; // what the person left at the old path (a link, the folder itself)
+        std::function<QString(const QString& saved)> told;
+        std::function<QString(const QString& saved)> toldNext;
+    } rows[] = {
+        { "renamed", [&] { return QDir().rename(libraryPath(), moved); }, [&](const QString&) { return moved; }, true,
+            false, movedTold, movedToldNext },
+        { "renamed, a link left at the old path",
+            [&] { return QDir().rename(libraryPath(), moved) && QFile::link(moved, libraryPath()); },
+            [&](const QString&) { return libraryPath(); }, true, true, nothing, nothing },
+        { "removed", [&] { return QDir(libraryPath()).removeRecursively(); },
+            [](const QString& saved) { return saved; }, false, false, removedTold, removedToldNext },
+        { "made unwritable",
+            [&] {
+                m_unwritable.emplace();
+                return QFile::setPermissions(libraryPath(), QFile::ReadOwner | QFile::ExeOwner);
+            },
+            nothing, true, true, nothing, nothing },
     };
-    QStringList revealed;
-    m_model->reveal = [&revealed](const QString& folder) { revealed.append(folder); };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir(libraryPath()).removeRecursively());
-        ASSERT_TRUE(QDir(moved).removeRecursively());
-        loadBooksWithAReceipt();
-        const Library before = m_model->books().lib();
-        m_model->toast().dismiss();
-        ToastLog toasts(m_model->toast());
+    for (const auto& row : rows) {
+        for (const bool quitAtOnce : { false, true }) {
+            SCOPED_TRACE(std::string(row.what) + (quitAtOnce ? ", a quit at once" : ", a change"));
+            startAfresh(moved);
+            loadBooksWithAReceipt();
+            const Expense kept = m_model->books().lib().expenses.first();
+            Expense cab = expenseOf(u"Cab"_s, Day(2025, 6, 2), 300);
+            m_model->books().changeLib([&](Library& lib) { lib.expenses.append(cab); });
+            m_model->saveNow();
+            m_model->toast().dismiss();
+            ToastLog toasts(m_model->toast());
 
-        ASSERT_TRUE(c.outside());
-        if (c.receiptFirst) {
-            Expense expense = expenseOf(u"Tea"_s, Day(2025, 6, 2), 40);
-            expense.attachments.append(m_model->books().store().importReceipt(
-                writeFile(tempPath(u"tea.pdf"_s), "%PDF-1.4 tea"), expense.date, expense.vendor));
-            m_model->books().changeLib([&](Library& lib) { lib.expenses.append(expense); });
-            EXPECT_TRUE(QFile::exists(*m_model->books().store().url(expense.attachments.first())));
-        }
-        m_model->books().changeLib([](Library& lib) { lib.business.name = u"After"_s; });
-        advance(AppModel::kSaveDelayMs);
-        ASSERT_TRUE(libraryOnDisk());
-        EXPECT_EQ(libraryOnDisk()->business.name, u"After"_s);
-        EXPECT_EQ(libraryOnDisk()->expenses.size(), c.receiptFirst ? 2 : 1);
-        EXPECT_FALSE(m_model->books().saveError());
-        if (QFileInfo::exists(moved)) {
-            // The folder moved keeps the books as they were, and the receipts filed before.
-            const std::optional<Library> kept = LibraryStore(moved).load();
-            ASSERT_TRUE(kept);
-            EXPECT_EQ(kept->business.name, before.business.name);
-            EXPECT_EQ(kept->expenses.size(), 1);
-            EXPECT_TRUE(QFile::exists(*LibraryStore(moved).url(before.expenses.first().attachments.first())));
-        }
-        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
-        if (c.said) {
-            ASSERT_TRUE(m_model->toast().current());
-            EXPECT_EQ(m_model->toast().current()->action, u"Show Library"_s);
-            m_model->toast().pressAction();
-            EXPECT_EQ(revealed.last(), libraryPath());
-        }
+            ASSERT_TRUE(row.outside());
+            ExpenseActions::deleteExpense(*m_model, cab.id);
+            if (quitAtOnce) {
+                m_model->saveNow();
+            } else {
+                advance(AppModel::kSaveDelayMs);
+                // Every message's time runs out, the delete's and what the save told after it.
+                for (int turn = 0; turn < 4; ++turn)
+                    advance(Toast::kHideAfterWithActionMs * 4);
+            }
+            const std::optional<QString> saveError = m_model->books().saveError();
+            m_model.reset();
+            m_unwritable.reset();
 
-        // Once: the next save writes into the folder made again.
-        m_model->books().changeLib([](Library& lib) { lib.business.name = u"Later"_s; });
-        advance(AppModel::kSaveDelayMs);
-        EXPECT_EQ(libraryOnDisk()->business.name, u"Later"_s);
-        EXPECT_EQ(toasts.texts().count(told), c.said ? 1 : 0);
+            const QString saved = savedFolder();
+            const QString written = row.writtenTo(saved);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), row.oldPathLeft);
+            const std::optional<Library> onDisk = LibraryStore(written.isEmpty() ? libraryPath() : written).load();
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->expenses.size(), written.isEmpty() ? 2 : 1);
+            EXPECT_EQ(saveError.has_value(), written.isEmpty());
+            if (saveError) {
+                EXPECT_TRUE(saveError->startsWith(u"Vorra couldn\u2019t save: "_s)) << saveError->toStdString();
+            }
+            if (!written.isEmpty()) {
+                EXPECT_EQ(QFile::exists(*LibraryStore(written).url(kept.attachments.first())), row.receiptsBeside);
+                if (!quitAtOnce && !row.told(saved).isEmpty()) {
+                    EXPECT_EQ(toasts.texts().count(row.told(saved)), 1) << toasts.texts().join(u" | "_s).toStdString();
+                }
+            }
+            EXPECT_LE(savedFolders().size(), 1);
+
+            // The next start opens the books where they were written, and tells once where they went.
+            for (const QString& next : { row.toldNext(saved), QString() }) {
+                AppModel start(AppModel::libraryFolder(), std::make_shared<ManualScheduler>());
+                ToastLog told(start.toast());
+                start.load();
+                ASSERT_TRUE(start.books().loaded());
+                EXPECT_EQ(QFileInfo(start.books().store().folder()).canonicalFilePath(),
+                    QFileInfo(written.isEmpty() ? libraryPath() : written).canonicalFilePath());
+                EXPECT_EQ(start.books().lib().expenses.size(), written.isEmpty() ? 2 : 1);
+                EXPECT_EQ(told.texts(), next.isEmpty() ? QStringList() : QStringList { next });
+            }
+        }
     }
 }
 

@@ -63,6 +63,21 @@ protected:
     {
         return LibraryJSON::decode(bytesOf(libraryPath() + u"/"_s + name)).business.name;
     }
+
+    // Once this program has quit, the next start opens the books of the library file and says
+    // where its books were kept, and the one after says nothing.
+    void expectToldOnceAtTheNextStart(const QString& words, const QString& businessName)
+    {
+        m_model.reset();
+        for (const QString& told : { words, QString() }) {
+            AppModel start(libraryPath(), std::make_shared<ManualScheduler>());
+            ToastLog toasts(start.toast());
+            start.load();
+            ASSERT_TRUE(start.books().loaded());
+            EXPECT_EQ(start.books().lib().business.name, businessName);
+            EXPECT_EQ(toasts.texts(), told.isEmpty() ? QStringList() : QStringList { told });
+        }
+    }
 };
 
 TEST_F(OneProgramPerLibrary, ASecondProgramThroughALinkOpensNothingAndWritesNothing)
@@ -200,6 +215,10 @@ TEST_F(OneProgramPerLibrary, ALibraryFileReplacedUnderTheProgramIsNotWrittenOver
     EXPECT_EQ(asideFiles(), QStringList { aside });
     EXPECT_EQ(asideBusinessName(aside), u"Edited again"_s);
     EXPECT_TRUE(m_model->books().saveError()->endsWith(aside + u"”."_s));
+
+    expectToldOnceAtTheNextStart(u"Your books were last saved beside the library file as “"_s + aside
+            + u"”, as the library file had been changed outside Vorra. The books open now are the library file’s."_s,
+        u"Restored"_s);
 }
 
 TEST_F(OneProgramPerLibrary, ALibraryFileMadeSinceAFirstRunIsNotWrittenOver)
@@ -219,9 +238,9 @@ TEST_F(OneProgramPerLibrary, BooksWhoseLockWasTakenByAnotherProgramGoBesideTheFi
     m_model->load();
     // The lock file is removed under the program, and another program takes a new one.
     ASSERT_TRUE(QFile::remove(libraryPath() + u"/.vorra.lock"_s));
-    AppModel other(libraryPath(), m_scheduler);
-    other.load();
-    ASSERT_TRUE(other.books().loaded());
+    auto other = std::make_unique<AppModel>(libraryPath(), m_scheduler);
+    other->load();
+    ASSERT_TRUE(other->books().loaded());
 
     m_model->books().changeLib([](Library& lib) { lib.business.name = u"Edited"_s; });
     m_model->saveNow();
@@ -231,4 +250,10 @@ TEST_F(OneProgramPerLibrary, BooksWhoseLockWasTakenByAnotherProgramGoBesideTheFi
     EXPECT_EQ(m_model->books().saveError(),
         u"Another Vorra (process "_s + QString::number(QCoreApplication::applicationPid())
             + u") has opened this library, so your books were saved beside it as “"_s + asideFiles().first() + u"”."_s);
+
+    other.reset();
+    expectToldOnceAtTheNextStart(u"Your books were last saved beside the library file as “"_s + asideFiles().first()
+            + u"”, as another Vorra (process "_s + QString::number(QCoreApplication::applicationPid())
+            + u") had opened this library. The books open now are the library file’s."_s,
+        u"Studio"_s);
 }

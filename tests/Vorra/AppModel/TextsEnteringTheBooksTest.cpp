@@ -159,14 +159,14 @@ TEST_F(TextsEnteringTheBooks, AreKeptByTheirFieldsRulesWhoeverWritesThem)
                 const CatalogItem item = ClientActions::addItem(*m_model);
                 ClientActions::changeItem(*m_model, item.id, [](CatalogItem& saved) {
                     saved.name = u"Logo\u2060 design\u2028pack"_s;
-                    // Typed in a box of one line, which keeps the non-joiner Persian is written with.
-                    saved.hsn = u"\u0646\u06CC\u06A9\u200C\u0646\u0627\u0645\u200B 9983"_s;
+                    // A code, pasted across two lines with a no-break space: none of its blanks.
+                    saved.hsn = u"\uFEFF9983\u00A0\u200B1\u20284"_s;
                 });
             },
             [](const Library& books) {
                 return QList<Written> { { "name", books.items.last().name }, { "hsn", books.items.last().hsn } };
             },
-            { u"Logo design pack"_s, u"\u0646\u06CC\u06A9\u200C\u0646\u0627\u0645 9983"_s } },
+            { u"Logo design pack"_s, u"998314"_s } },
         { "an e-mail whose sender's name holds U+200B",
             [&] { handIn(u"one.eml"_s, mailFrom(u"Kite\u200B Traders"_s, u"Total: Rs. 590.00\r\n"_s)); },
             [&](const Library& books) { return expenseTexts(selectedExpense(books)); },

@@ -259,10 +259,40 @@ TEST(Toast, AnUndoOutlastsEveryMessageAfterIt)
     }
 }
 
-// A message of what an Undo on offer would also bring back offers that Undo, at once or in its
-// turn, and keeps it on offer while it waits and for its own full time; kept, an Undo outlasts its
-// time until let go. One taken back before the message's turn has the message's `otherwise` run in
-// its place.
+namespace {
+
+// News of what an Undo on offer would also bring back, as a receipt that an expense just deleted
+// holds: told with that Undo while it is on offer, its words saying Ctrl+Z brings it back only while
+// Ctrl+Z takes back that very Undo; once the Undo is gone, told in other words, without it.
+class UndoNews final : public Toast::News {
+public:
+    UndoNews(const QUuid& undo, const QString& text)
+        : m_undo(undo)
+        , m_text(text)
+    {
+    }
+
+    static QString back(const QString& text) { return text + u" (back)"_s; }
+    static QString byKey(const QString& text) { return text + u". Ctrl+Z brings it back"_s; }
+
+    Toast::Told told(const Toast& toast, Toast::Turn) const override
+    {
+        if (!toast.offers(m_undo))
+            return { back(m_text), u"doc"_s, {}, {} };
+        return { toast.byKey({ m_undo }) ? byKey(m_text) : m_text, u"doc"_s, {}, { m_undo } };
+    }
+    QList<QUuid> undos() const override { return { m_undo }; }
+
+private:
+    QUuid m_undo;
+    QString m_text;
+};
+
+} // namespace
+
+// News of what an Undo on offer would also bring back offers that Undo, at once or in its turn, and
+// keeps it on offer while it waits and for its own full time; kept, an Undo outlasts its time until
+// let go. One taken back before the news's turn has the news told as things then stand.
 TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
 {
     const QString told = u"Already filed in the expense just deleted: Café · ₹250.00 · 1 Jun"_s;
@@ -270,7 +300,7 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
         const char* what;
         Toast::Turn turn;
         int takenAtMs; // after the Undo was offered; 0: left alone
-        bool otherwise;
+        bool toldBack; // told as things stand once it is back
     } cases[] = {
         { "at once, left alone", Toast::Turn::atOnce, 0, false },
         { "in turn, left alone", Toast::Turn::inTurn, 0, false },
@@ -281,43 +311,45 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
         SCOPED_TRACE(c.what);
         ManualScheduler time;
         Toast toast(time);
+        ToastLog shown(toast);
         Offers offers(toast);
         const QUuid cafe = offers.offer(u"Café"_s);
         time.advance(1000);
-        int otherwise = 0;
-        toast.tellOfUndo(cafe, told, u"doc"_s, c.turn, [&otherwise] { ++otherwise; });
-        EXPECT_EQ(toast.current()->text, c.turn == Toast::Turn::atOnce ? told : u"Deleted Café"_s);
+        toast.tell(std::make_shared<UndoNews>(cafe, told), c.turn);
+        EXPECT_EQ(toast.current()->text, c.turn == Toast::Turn::atOnce ? UndoNews::byKey(told) : u"Deleted Café"_s);
         if (c.turn == Toast::Turn::inTurn) {
             EXPECT_EQ(Toast::spoken(*toast.current()), u"Deleted Café. Press Ctrl+Z to undo."_s);
         }
         // Each shows for its full time, the Undo on offer throughout.
         const int toldFrom = c.turn == Toast::Turn::atOnce ? 1000 : 5000;
-        const int toldUntil = toldFrom + Toast::kHideAfterWithActionMs;
+        const int toldUntil = toldFrom + Toast::shownFor({ {}, UndoNews::byKey(told), {}, u"Undo"_s });
         if (c.takenAtMs) {
             time.advance(c.takenAtMs - 1000);
             EXPECT_TRUE(toast.offers(cafe));
             toast.undo();
             EXPECT_EQ(offers.taken, QStringList { u"Café"_s });
             time.advance(toldUntil);
-            EXPECT_EQ(otherwise, c.otherwise ? 1 : 0);
+            EXPECT_EQ(shown.texts().contains(UndoNews::back(told)), c.toldBack);
+            EXPECT_EQ(shown.texts().count(UndoNews::byKey(told)), c.toldBack ? 0 : 1);
             continue;
         }
         time.advance(toldFrom - 1000);
         ASSERT_TRUE(toast.current());
-        EXPECT_EQ(toast.current()->text, told);
+        EXPECT_EQ(toast.current()->text, UndoNews::byKey(told));
         EXPECT_EQ(toast.current()->action, u"Undo"_s);
         EXPECT_TRUE(toast.current()->undoes);
+        EXPECT_TRUE(toast.current()->byKey);
         // A screen reader hears how to undo by a key once, whether or not the words say it.
-        EXPECT_EQ(Toast::spoken(*toast.current()), told + u". Press Ctrl+Z to undo."_s);
+        EXPECT_EQ(Toast::spoken(*toast.current()), UndoNews::byKey(told));
         Toast::Message saying = *toast.current();
-        saying.said = told + u". Ctrl+Z brings it back"_s;
-        EXPECT_EQ(Toast::spoken(saying), saying.said);
+        saying.said = told;
+        EXPECT_EQ(Toast::spoken(saying), told + u". Press Ctrl+Z to undo."_s);
         time.advance(toldUntil - toldFrom - 1);
         EXPECT_TRUE(toast.offers(cafe));
         time.advance(1);
         EXPECT_FALSE(toast.offersUndo());
         EXPECT_EQ(offers.ended, QStringList { u"Café"_s });
-        EXPECT_EQ(otherwise, 0);
+        EXPECT_FALSE(shown.texts().contains(UndoNews::back(told)));
     }
 
     // Kept, an Undo stays on offer past its time, with the rest of its chain, until let go.
@@ -332,8 +364,150 @@ TEST(Toast, AnUndoToldOfStaysOnOfferUntilItsMessageHasShown)
     EXPECT_FALSE(toast.current());
     toast.letGo(cafe);
     EXPECT_EQ(offers.ended, (QStringList { u"Café"_s, u"Taxi"_s }));
-    toast.tellOfUndo(cafe, told, u"doc"_s, Toast::Turn::atOnce, [&toast] { toast.show(u"Back"_s, u"doc"_s); });
-    EXPECT_EQ(toast.current()->text, u"Back"_s);
+    toast.tell(std::make_shared<UndoNews>(cafe, told), Toast::Turn::atOnce);
+    EXPECT_EQ(toast.current()->text, UndoNews::back(told));
+    EXPECT_FALSE(toast.current()->action);
+}
+
+// News of an Undo that the person's own act puts out of its place comes back for its full time, the
+// Undo on offer meanwhile. Its button takes back that Undo, whatever Ctrl+Z would; its words, and
+// what a screen reader hears, say Ctrl+Z brings it back only while Ctrl+Z takes back that very Undo,
+// as it shows and while it stays, new words showing for their full time.
+TEST(Toast, NewsOfAnUndoClaimsCtrlZOnlyWhileCtrlZTakesItBack)
+{
+    const QString told = u"Already filed in the expense just deleted: Kettlewick · ₹500.00 · 3 Dec"_s;
+    const struct {
+        const char* act; // that puts the news out, 100 ms after it shows
+        std::function<void(Offers&)> put;
+        int actMs;
+        bool byKeyAfter; // whether Ctrl+Z takes back the news's Undo when it comes back
+    } acts[] = {
+        { "a delete", [](Offers& offers) { offers.offer(u"Wirefold"_s); }, 5000, false },
+        { "the person's message", [](Offers& offers) { offers.m_toast.show(u"Saved June.csv"_s, u"doc"_s); }, 2600,
+            true },
+    };
+    enum class Then { ctrlZThenButton, buttonThenCtrlZ, nothing };
+    for (const auto& act : acts) {
+        for (const Then then : { Then::ctrlZThenButton, Then::buttonThenCtrlZ, Then::nothing }) {
+            SCOPED_TRACE(std::string(act.act) + ", then " + std::to_string(int(then)));
+            ManualScheduler time;
+            Toast toast(time);
+            ToastLog shown(toast);
+            Offers offers(toast);
+            const QUuid kettlewick = offers.offer(u"Kettlewick"_s);
+            toast.tell(std::make_shared<UndoNews>(kettlewick, told), Toast::Turn::inTurn);
+            time.advance(Toast::kHideAfterWithActionMs + 100);
+            EXPECT_EQ(shown.last(), UndoNews::byKey(told));
+            act.put(offers);
+            EXPECT_EQ(toast.waiting(), 1);
+            time.advance(act.actMs);
+            EXPECT_TRUE(toast.offers(kettlewick));
+            ASSERT_TRUE(toast.current());
+            EXPECT_EQ(toast.current()->text, act.byKeyAfter ? UndoNews::byKey(told) : told);
+            EXPECT_EQ(toast.current()->action, u"Undo"_s);
+            EXPECT_EQ(toast.current()->byKey, act.byKeyAfter);
+            EXPECT_EQ(Toast::spoken(*toast.current()).contains(u"Ctrl+Z"_s), act.byKeyAfter);
+            const qsizetype toldTimes = shown.texts().size();
+            const QStringList wirefold = act.byKeyAfter ? QStringList() : QStringList { u"Wirefold"_s };
+            switch (then) {
+            case Then::ctrlZThenButton:
+                toast.undo();
+                if (act.byKeyAfter) {
+                    EXPECT_EQ(offers.taken, QStringList { u"Kettlewick"_s });
+                    EXPECT_FALSE(toast.current());
+                    break;
+                }
+                EXPECT_EQ(offers.taken, wirefold);
+                // It stays with what it offers still, in words true now, shown for their full time.
+                ASSERT_TRUE(toast.current());
+                EXPECT_EQ(toast.current()->text, UndoNews::byKey(told));
+                EXPECT_TRUE(toast.current()->byKey);
+                time.advance(Toast::shownFor(*toast.current()) - 1);
+                ASSERT_TRUE(toast.current());
+                EXPECT_TRUE(toast.offers(kettlewick));
+                toast.pressAction();
+                EXPECT_EQ(offers.taken, wirefold + QStringList { u"Kettlewick"_s });
+                break;
+            case Then::buttonThenCtrlZ:
+                toast.pressAction();
+                EXPECT_EQ(offers.taken, QStringList { u"Kettlewick"_s });
+                toast.undo();
+                EXPECT_EQ(offers.taken, QStringList { u"Kettlewick"_s } + wirefold);
+                break;
+            case Then::nothing:
+                time.advance(Toast::shownFor(*toast.current()) - 1);
+                EXPECT_TRUE(toast.offers(kettlewick));
+                EXPECT_EQ(shown.texts().size(), toldTimes);
+                time.advance(1);
+                EXPECT_FALSE(toast.offersUndo());
+                EXPECT_TRUE(offers.taken.isEmpty());
+                break;
+            }
+            EXPECT_FALSE(toast.offersUndo());
+        }
+    }
+}
+
+// A message offering an Undo says Ctrl+Z takes it back, in its words or in what a screen reader
+// hears, only while Ctrl+Z pressed where the keyboard is reaches the Undos: the words on screen follow
+// as that changes, for the time the message has left, its Undo on offer throughout; one shown while
+// Ctrl+Z does not reach them says nothing of it from the start. A message without an Undo stays as it is.
+TEST(Toast, AMessageClaimsCtrlZOnlyWhileCtrlZReachesItsUndo)
+{
+    const QString told = u"Already filed in the expense just deleted: Café · ₹250.00 · 1 Jun"_s;
+    enum class Shown { deleted, news, saved };
+    const struct {
+        const char* what;
+        Shown shown;
+        bool reachesAtFirst;
+        QString words, claim; // its words, and what they become while Ctrl+Z takes back its Undo
+    } cases[] = {
+        { "the delete's message", Shown::deleted, true, u"Deleted Café"_s, u"Deleted Café"_s },
+        { "the delete's message, shown in a text box", Shown::deleted, false, u"Deleted Café"_s, u"Deleted Café"_s },
+        { "news of the delete", Shown::news, true, told, UndoNews::byKey(told) },
+        { "news of the delete, shown in a text box", Shown::news, false, told, UndoNews::byKey(told) },
+        { "a message without an Undo", Shown::saved, true, u"Saved June.csv"_s, u"Saved June.csv"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler time;
+        Toast toast(time);
+        Offers offers(toast);
+        toast.setKeyReachesUndos(c.reachesAtFirst);
+        if (c.shown == Shown::saved) {
+            toast.show(c.words, u"doc"_s, { u"Show"_s, [] {} });
+        } else {
+            const QUuid cafe = offers.offer(u"Café"_s);
+            if (c.shown == Shown::news)
+                toast.tell(std::make_shared<UndoNews>(cafe, told), Toast::Turn::atOnce);
+        }
+        const int until = Toast::shownFor(*toast.current());
+        const bool undoes = c.shown != Shown::saved;
+        const auto expectClaim = [&](bool claims) {
+            ASSERT_TRUE(toast.current());
+            EXPECT_EQ(toast.current()->text, claims ? c.claim : c.words);
+            EXPECT_EQ(toast.current()->byKey, claims && undoes);
+            EXPECT_EQ(Toast::spoken(*toast.current()).contains(u"Ctrl+Z"_s), claims && undoes);
+            EXPECT_EQ(toast.current()->action, undoes ? u"Undo"_s : u"Show"_s);
+            EXPECT_EQ(toast.offersUndo(), undoes);
+        };
+        expectClaim(c.reachesAtFirst);
+        ToastLog rewritten(toast);
+        for (const bool reaches : { !c.reachesAtFirst, c.reachesAtFirst, !c.reachesAtFirst }) {
+            time.advance(1000);
+            toast.setKeyReachesUndos(reaches);
+            expectClaim(reaches);
+        }
+        EXPECT_EQ(rewritten.texts().size(), undoes ? 3 : 0);
+        // Its time is the one it came with.
+        time.advance(until - 3000 - 1);
+        EXPECT_TRUE(toast.current());
+        EXPECT_EQ(toast.offersUndo(), undoes);
+        time.advance(1);
+        EXPECT_FALSE(toast.current());
+        EXPECT_FALSE(toast.offersUndo());
+        EXPECT_TRUE(offers.taken.isEmpty());
+    }
 }
 
 // Messages the person did not cause come one after another, each for its full time, never in the
@@ -384,6 +558,64 @@ TEST(Toast, MessagesNoOneAskedForWaitTheirTurn)
     EXPECT_FALSE(toast.current());
     time.advance(10000);
     EXPECT_EQ(shown.last(), u"Skipped 1 file that isn’t a receipt"_s);
+}
+
+namespace {
+
+// News of receipts filed, which news of its kind that comes while it waits joins, counted as one.
+class FiledNews final : public Toast::News {
+public:
+    explicit FiledNews(int count = 1)
+        : m_count(count)
+    {
+    }
+
+    Toast::Told told(const Toast&, Toast::Turn) const override
+    {
+        return { u"Filed %1 receipts"_s.arg(m_count), u"doc"_s, { u"Show"_s, [] {} }, {} };
+    }
+    bool join(const Toast::News& later) override
+    {
+        const auto* filed = dynamic_cast<const FiledNews*>(&later);
+        if (filed)
+            m_count += filed->m_count;
+        return filed;
+    }
+
+private:
+    int m_count;
+};
+
+} // namespace
+
+// News waiting in line takes in the news of its kind that comes after it, counted in one message in
+// its place, and news of another kind waits on its own; news on screen takes in nothing, but put out
+// of its place, it takes in what of its kind waited behind it.
+TEST(Toast, NewsOfOneKindWaitingIsToldInOneMessage)
+{
+    ManualScheduler time;
+    Toast toast(time);
+    ToastLog shown(toast);
+    toast.show(u"Saved June.csv"_s, u"tablecells"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    toast.showInTurn(u"Bundle ready"_s, u"shippingbox"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    toast.tell(std::make_shared<FiledNews>(2), Toast::Turn::inTurn);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(2600);
+    EXPECT_EQ(shown.last(), u"Filed 4 receipts"_s);
+    toast.tell(std::make_shared<FiledNews>(), Toast::Turn::inTurn);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(1000);
+    toast.show(u"Saved July.csv"_s, u"tablecells"_s);
+    EXPECT_EQ(toast.waiting(), 2);
+    time.advance(2600);
+    EXPECT_EQ(shown.last(), u"Filed 5 receipts"_s);
+    time.advance(5000);
+    EXPECT_EQ(shown.texts(),
+        (QStringList { u"Saved June.csv"_s, u"Filed 4 receipts"_s, u"Saved July.csv"_s, u"Filed 5 receipts"_s,
+            u"Bundle ready"_s }));
+    EXPECT_EQ(toast.waiting(), 0);
 }
 
 // A message stays as long as its words take to read, never less than 2.6 s, or 5.0 s with a button;

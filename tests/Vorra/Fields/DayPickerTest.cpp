@@ -4,6 +4,7 @@
 #include "Fields/CalendarPopUp.h"
 #include "Presses/Refusals.h"
 #include "Vorra/Typing/Typist.h"
+#include "Vorra/VorraApp/WaysIn/ScreenReader.h"
 #include "Vorra/WidgetTesting.h"
 #include "support/Patience.h"
 #include "support/TestValues.h"
@@ -14,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,6 +121,81 @@ void press(DayForm& form, const QString& name)
     QTest::keyClick(Typist::keysGoTo(), key, modifiers);
     Typist::settle();
 }
+
+// A screen reader that keeps what it read of an object, as readers and the desktop's library under
+// them do: it reads a name once and keeps it until told that the name changed, and takes whether the
+// object can be chosen and whether it is selected as it was last told. While it listens it hears all
+// that Qt and the program tell, in place of the desktop's bridge.
+class KeepingReader {
+public:
+    struct Kept {
+        std::optional<QString> name; // none while it is to be read again
+        bool disabled = false;
+        bool selected = false;
+
+        QString said() const
+        {
+            return u"\u00AB"_s + name.value_or(QString()) + u"\u00BB"_s + (disabled ? u" not taken"_s : QString())
+                + (selected ? u" selected"_s : QString());
+        }
+    };
+
+    KeepingReader()
+    {
+        s_listening = this;
+        m_before = QAccessible::installUpdateHandler(&KeepingReader::hear);
+    }
+    ~KeepingReader()
+    {
+        QAccessible::installUpdateHandler(m_before);
+        s_listening = nullptr;
+    }
+    KeepingReader(const KeepingReader&) = delete;
+    KeepingReader& operator=(const KeepingReader&) = delete;
+
+    // What the reader says of the object: what it kept, or what it reads the first time.
+    Kept read(QAccessibleInterface* object)
+    {
+        auto kept = m_kept.find(QAccessible::uniqueId(object));
+        if (kept == m_kept.end()) {
+            const QAccessible::State state = object->state();
+            kept = m_kept.insert(QAccessible::uniqueId(object), { {}, bool(state.disabled), bool(state.selected) });
+        }
+        if (!kept->name)
+            kept->name = object->text(QAccessible::Name);
+        return *kept;
+    }
+
+private:
+    static void hear(QAccessibleEvent* event)
+    {
+        QAccessibleInterface* object = event->accessibleInterface();
+        auto kept = object ? s_listening->m_kept.find(QAccessible::uniqueId(object)) : s_listening->m_kept.end();
+        if (kept == s_listening->m_kept.end())
+            return;
+        // As the bridge tells them: a name changed, to be read again; a state as it stands now.
+        switch (event->type()) {
+        case QAccessible::NameChanged:
+            kept->name.reset();
+            break;
+        case QAccessible::StateChanged:
+            if (static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().disabled)
+                kept->disabled = object->state().disabled;
+            break;
+        case QAccessible::Selection:
+        case QAccessible::SelectionAdd:
+        case QAccessible::SelectionRemove:
+            kept->selected = object->state().selected;
+            break;
+        default:
+            break;
+        }
+    }
+
+    static inline KeepingReader* s_listening = nullptr;
+    QAccessible::UpdateHandler m_before;
+    QHash<QAccessible::Id, Kept> m_kept;
+};
 
 } // namespace
 
@@ -441,6 +519,70 @@ TEST(DayPicker, TheCalendarAndItsDaysAreNamedAndFoundUnderTheField)
     EXPECT_EQ(str(focused()), "Tuesday, 17 November 2026");
     press(form, u"Escape"_s);
     EXPECT_EQ(field->childCount(), 0);
+}
+
+// A screen reader that keeps what it read of the calendar's days hears each as it is whatever turns
+// the calendar: a day or a page on (the keys), the month before or after (its buttons), a page
+// turned while it is closed, the days it takes beginning on the page, and its weeks beginning on
+// another weekday. A cell stands for a place of the table, which holds another day on every page:
+// each tells what it says as it changes, its name, whether its day can be chosen and whether it is
+// selected (Qt's own word on the selection left a day selected on the page before selected once the
+// page turned made its place a day not taken). Qt tells nothing unless assistive technology
+// listens: on the accessibility bus (ctest widgets-on-the-bus).
+TEST(DayPickerOnTheBus, AScreenReaderThatKeepsWhatItReadHearsEachDayAsItIs)
+{
+    TestWindow window;
+    auto* calendar = window.add(new QCalendarWidget);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setDateRange(QDate(2026, 11, 10), QDate(2027, 12, 31));
+    calendar->setSelectedDate(QDate(2026, 12, 16));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatientMs));
+    WaysIn::ScreenReader listening;
+    QString why;
+    ASSERT_TRUE(listening.connect(why)) << qPrintable(why);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, kPatientMs));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(calendar->findChild<QAbstractItemView*>());
+    ASSERT_NE(grid, nullptr);
+    KeepingReader reader;
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } steps[] = {
+        { "shown", [] {} },
+        { "a day on", [calendar] { calendar->setSelectedDate(QDate(2026, 12, 17)); } },
+        { "a page back, where the days it takes begin",
+            [calendar] { calendar->setSelectedDate(QDate(2026, 11, 17)); } },
+        { "the month before, none of whose days it takes", [calendar] { calendar->showPreviousMonth(); } },
+        { "the month after", [calendar] { calendar->showNextMonth(); } },
+        { "a page on", [calendar] { calendar->setSelectedDate(QDate(2026, 12, 17)); } },
+        { "closed, turned to another year and shown again",
+            [calendar] {
+                calendar->hide();
+                calendar->setSelectedDate(QDate(2027, 3, 5));
+                calendar->show();
+            } },
+        { "its weeks begun on Sunday", [calendar] { calendar->setFirstDayOfWeek(Qt::Sunday); } },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act();
+        Typist::settle();
+        QStringList misheard;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            QAccessibleInterface* cell = grid->child(i);
+            const QAccessible::State state = cell->state();
+            const QString heard = reader.read(cell).said();
+            const QString now
+                = KeepingReader::Kept { cell->text(QAccessible::Name), bool(state.disabled), bool(state.selected) }
+                      .said();
+            if (heard != now)
+                misheard.append(heard + u" for "_s + now);
+        }
+        EXPECT_EQ(str(misheard.join(u"; "_s)), "");
+        EXPECT_EQ(str(*reader.read(grid).name), str(grid->text(QAccessible::Name)));
+    }
 }
 
 // Read as a table, the calendar's days are named by the month shown, a row a week and a column a

@@ -268,7 +268,7 @@ TEST(TaxIDField, VerdictOfTheGSTINCheck)
 TEST(TaxIDField, ShowsTheVerdictAsTheUserTypesAndKeepsWhatWasTyped)
 {
     TestWindow window;
-    auto* field = window.add(new TaxIDField(TaxIDField::Check::gstin, u"GSTIN"_s));
+    auto* field = window.add(new TaxIDField(TaxIDField::Check::gstin, TextRule::code, u"GSTIN"_s));
     window.open();
     auto* status = child<ThemedLabel>(field, u"taxIDStatus"_s);
     QSignalSpy edits(field, &TaxIDField::textEdited);

@@ -300,8 +300,8 @@ TEST_F(InvoicesTest, LineRowEditsItsLine)
     EXPECT_EQ(LineRow::discountLabel(750), u"−7.5%"_s);
     EXPECT_EQ(LineRow::discountLabel(-5), u"Discount"_s);
 
-    QTest::keyClicks(child<HSNField>(row, u"lineHSN"_s)->lineEdit(), u" "_s);
-    EXPECT_EQ(model().books().lib().document(document.id)->lines.first().hsn, u" "_s);
+    QTest::keyClicks(child<HSNField>(row, u"lineHSN"_s)->lineEdit(), u"9983"_s);
+    EXPECT_EQ(model().books().lib().document(document.id)->lines.first().hsn, u"9983"_s);
     EXPECT_EQ(child<HSNField>(row, u"lineHSN"_s)->outline(), Theme::color(Theme::ruleStrong, row));
     QTest::keyClicks(row->nameField(), u" and build"_s);
     QTest::keyClicks(child<ThemedLineEdit>(row, u"lineUnit"_s), u"x"_s);

@@ -349,6 +349,57 @@ TEST_F(RootViewTest, ALongNameIsCutShortAndTheToastKeepsClearOfTheRail)
     }
 }
 
+// Each message is as wide as its own words and buttons need: a short one after a longer one shrinks
+// the toast, whether the longer one had a button, a second one or none, and whether it came while the
+// longer one showed or after it had gone.
+TEST_F(RootViewTest, AShortMessageAfterALongerOneIsAsWideAsItsOwnWords)
+{
+    RootView& view = root();
+    auto* overlay = child<ToastOverlay>(&view, u"toastOverlay"_s);
+    auto* toast = child<ToastView>(&view, u"toast"_s);
+    Motion::shared().setReduced(true);
+    const Toast::Button undo { u"Undo"_s, [] {} };
+    const Toast::Button copy { u"Copy Text"_s, [] {} };
+    const Toast::Button show { u"Show PDF"_s, [] {} };
+    const auto widthOf = [&](const QString& text, const Toast::Button& action, const Toast::Button& second) {
+        m_model->toast().show(text, u"trash"_s, action, second);
+        finishMotion(overlay);
+        EXPECT_EQ(toast->geometry(), overlay->restingGeometry());
+        return toast->capsuleRect().width();
+    };
+    const QString longer = u"Filed 2 receipts · 1 already filed · notes.csv is not a receipt"_s;
+    const QString shorter = u"Deleted Cabvio"_s;
+    // The short message's own width, shown first in a fresh run of the toast.
+    const int own = widthOf(shorter, undo, {});
+    m_model->toast().dismiss();
+    finishMotion(overlay);
+    const struct {
+        const char* what;
+        Toast::Button action, second;
+        bool hiddenBetween;
+    } cases[] = {
+        { "without a button, still showing", {}, {}, false },
+        { "with a button, still showing", undo, {}, false },
+        { "with two buttons, still showing", copy, show, false },
+        { "with two buttons, gone before", copy, show, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int wide = widthOf(longer, c.action, c.second);
+        if (c.hiddenBetween) {
+            m_model->toast().dismiss();
+            finishMotion(overlay);
+        }
+        const int narrow = widthOf(shorter, undo, {});
+        EXPECT_LT(narrow, wide);
+        EXPECT_EQ(narrow, own);
+        // The short message stands on one line, its words whole.
+        const auto* shown = toast->findChild<ThemedLabel*>();
+        EXPECT_EQ(shown->text(), shorter);
+        EXPECT_LT(shown->height(), 2 * shown->fontMetrics().lineSpacing());
+    }
+}
+
 TEST_F(RootViewTest, ToastMovesWithTheSpringOrTheShortEase)
 {
     auto* overlay = child<ToastOverlay>(&root(), u"toastOverlay"_s);

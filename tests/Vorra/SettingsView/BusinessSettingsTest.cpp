@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 TEST_F(SettingsTest, NewBooksShowTheDefaultsOfTheBusinessPage)
@@ -72,13 +74,16 @@ TEST_F(SettingsTest, UPIMessageShowsWhileTheStoredIDFailsTheCheck)
     openSettings(businessPage);
     auto* message = find<ThemedLabel>(u"upiProblem"_s);
     EXPECT_EQ(message->text(), u"That doesn’t look like a UPI ID (name@handle)."_s);
+    // A UPI ID is a code: the books keep it without a blank.
     const struct {
         QString id;
         bool shown;
+        std::optional<QString> stored = std::nullopt; // as given, unless said
     } cases[] = {
         { u""_s, false },
-        { u"   "_s, true },
-        { u"  studio@okhdfc  "_s, false },
+        { u"   "_s, false, u""_s },
+        { u"  studio@okhdfc  "_s, false, u"studio@okhdfc"_s },
+        { u"studio@\nokhdfc"_s, false, u"studio@okhdfc"_s },
         { u"yourname@bank"_s, false },
         { u"name@handle"_s, false },
         { u"a@bank"_s, true },
@@ -95,7 +100,7 @@ TEST_F(SettingsTest, UPIMessageShowsWhileTheStoredIDFailsTheCheck)
         SCOPED_TRACE(c.id.left(20).toStdString());
         changeBusiness([&](Business& b) { b.upiID = c.id; });
         EXPECT_EQ(message->isVisible(), c.shown);
-        EXPECT_EQ(business().upiID, c.id);
+        EXPECT_EQ(business().upiID, c.stored.value_or(c.id));
     }
 
     // Typed one key at a time: shown for every prefix that fails, gone once the text passes.

@@ -29,13 +29,14 @@ const TextCase kTextCases[] = {
     { businessPage, "businessSignatory", [](const Library& l) { return l.business.signatory; } },
     { businessPage, "bankAccountName", [](const Library& l) { return l.business.bank.accountName; } },
     { businessPage, "bankName", [](const Library& l) { return l.business.bank.bankName; } },
-    { businessPage, "bankAccountNumber", [](const Library& l) { return l.business.bank.accountNumber; } },
-    { businessPage, "bankIFSC", [](const Library& l) { return l.business.bank.ifsc; } },
-    { businessPage, "bankSWIFT", [](const Library& l) { return l.business.bank.swift; } },
-    { businessPage, "bankIBAN", [](const Library& l) { return l.business.bank.iban; } },
-    { businessPage, "upiID", [](const Library& l) { return l.business.upiID; } },
-    { taxPage, "pan", [](const Library& l) { return l.business.pan; } },
-    { taxPage, "lutReference", [](const Library& l) { return l.business.lutReference; } },
+    { businessPage, "bankAccountNumber", [](const Library& l) { return l.business.bank.accountNumber; },
+        TaxRegime::gstIndia, true },
+    { businessPage, "bankIFSC", [](const Library& l) { return l.business.bank.ifsc; }, TaxRegime::gstIndia, true },
+    { businessPage, "bankSWIFT", [](const Library& l) { return l.business.bank.swift; }, TaxRegime::gstIndia, true },
+    { businessPage, "bankIBAN", [](const Library& l) { return l.business.bank.iban; }, TaxRegime::gstIndia, true },
+    { businessPage, "upiID", [](const Library& l) { return l.business.upiID; }, TaxRegime::gstIndia, true },
+    { taxPage, "pan", [](const Library& l) { return l.business.pan; }, TaxRegime::gstIndia, true },
+    { taxPage, "lutReference", [](const Library& l) { return l.business.lutReference; }, TaxRegime::gstIndia, true },
     { taxPage, "taxName", [](const Library& l) { return l.business.taxName; }, TaxRegime::simple },
     { taxPage, "taxIDLabel", [](const Library& l) { return l.business.taxIDLabel; }, TaxRegime::simple },
     { taxPage, "taxID", [](const Library& l) { return l.business.taxID; }, TaxRegime::simple, true },
@@ -45,8 +46,9 @@ const TextCase kTextCases[] = {
 
 } // namespace
 
-// Every keystroke is one write of the books; the text is stored exactly as typed (a tax ID as a code,
-// where a blank typed changes nothing), and a change made elsewhere shows in the field.
+// Every keystroke is one write of the books; the text is stored exactly as typed (a code, a tax ID
+// or a bank's, as a code, where a blank typed changes nothing), and a change made elsewhere shows in
+// the field.
 TEST_F(SettingsTest, EveryTextFieldWritesEachKeystrokeIntoItsField)
 {
     for (const TextCase& c : kTextCases) {

@@ -44,9 +44,11 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleEditableTextInterface>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -93,6 +95,8 @@ public:
         QString shown; // after leaving the box
         std::function<QString(const TypingTest&)> stored;
         QString expected;
+        bool code = false; // a field that holds a code, which keeps no blank
+        QStringList printed = {}; // what an invoice's PDF prints of the code
     };
 
     // The payment sheet of an unpaid invoice, recorded by its primary button.
@@ -536,7 +540,7 @@ QList<TypingTest::Box> TypingTest::boxes()
         { u"GST paid"_s, regular, u"taxField"_s, Empty::zero, u"18"_s, u"18.00"_s, anExpense(&Expense::tax),
             u"1800"_s },
         { u"vendor GSTIN"_s, regular, u"vendorTaxID"_s, Empty::text, gstin, gstin, expenseText(&Expense::vendorTaxID),
-            gstin },
+            gstin, true },
         { u"notes"_s, regular, u"notes"_s, Empty::text, u"Lunch\nteam"_s, u"Lunch\nteam"_s,
             expenseText(&Expense::notes), u"Lunch\nteam"_s },
         { u"distance"_s, trip, u"distanceField"_s, Empty::kept, u"12.5"_s, u"12.5"_s,
@@ -557,7 +561,7 @@ QList<TypingTest::Box> TypingTest::boxes()
         { u"line price"_s, invoice, u"linePrice"_s, Empty::zero, u"1,50,000"_s, u"1,50,000.00"_s,
             firstLine([](const Line& l) { return number(l.priceMinor); }), u"15000000"_s },
         { u"line HSN"_s, invoice, u"lineHSN"_s, Empty::text, u"998314"_s, u"998314"_s,
-            firstLine([](const Line& l) { return l.hsn; }), u"998314"_s },
+            firstLine([](const Line& l) { return l.hsn; }), u"998314"_s, true, { u"998314"_s } },
         { u"reference"_s, invoice, u"reference"_s, Empty::text, u"PO 4471"_s, u"PO 4471"_s,
             documentText(&Document::reference), u"PO 4471"_s },
         { u"notes"_s, invoice, u"notes"_s, Empty::text, u"Thank you"_s, u"Thank you"_s, documentText(&Document::notes),
@@ -579,7 +583,8 @@ QList<TypingTest::Box> TypingTest::boxes()
             clientText(&Client::phone), u"+91 98200 12345"_s },
         { u"address"_s, client, u"Address"_s, Empty::text, u"12 Hill Road\nBandra"_s, u"12 Hill Road\nBandra"_s,
             clientText(&Client::address), u"12 Hill Road\nBandra"_s },
-        { u"client GSTIN"_s, client, u"GSTIN"_s, Empty::text, gstin, gstin, clientText(&Client::taxID), gstin },
+        { u"client GSTIN"_s, client, u"GSTIN"_s, Empty::text, gstin, gstin, clientText(&Client::taxID), gstin, true,
+            { u"GSTIN "_s + gstin } },
         { u"client notes"_s, client, u"Notes"_s, Empty::text, u"Pays late"_s, u"Pays late"_s,
             clientText(&Client::notes), u"Pays late"_s },
         { u"project name"_s, client, u"projectName"_s, Empty::text, u"Rebrand"_s, u"Rebrand"_s,
@@ -599,7 +604,7 @@ QList<TypingTest::Box> TypingTest::boxes()
             [itemOf](const T& t) { return number(itemOf(t.lib(), t.record()).priceMinor); }, u"15000000"_s },
         { u"item unit"_s, item, u"Unit"_s, Empty::text, u"days"_s, u"days"_s, itemText(&CatalogItem::unit), u"days"_s },
         { u"item HSN / SAC"_s, item, u"HSN / SAC"_s, Empty::text, u"998312"_s, u"998312"_s, itemText(&CatalogItem::hsn),
-            u"998312"_s },
+            u"998312"_s, true },
         // The sheets
         { u"received"_s, payment, u"received"_s, Empty::zero, u"1,234.50"_s, u"1,234.50"_s,
             [lastPayment](const T& t) { return number(lastPayment(t).amount); }, u"123450"_s },
@@ -619,7 +624,7 @@ QList<TypingTest::Box> TypingTest::boxes()
             [](const T& t) { return number(t.lib().rates.first().rateMicros); }, u"84100000"_s },
         { u"business name"_s, onboarding, u"businessName"_s, Empty::text, u"Kaveri Studio"_s, u"Kaveri Studio"_s,
             businessText(&Business::name), u"Kaveri Studio"_s },
-        { u"GSTIN"_s, onboarding, u"gstin"_s, Empty::text, gstin, gstin, businessText(&Business::taxID), gstin },
+        { u"GSTIN"_s, onboarding, u"gstin"_s, Empty::text, gstin, gstin, businessText(&Business::taxID), gstin, true },
         // The settings
         { u"business name"_s, business, u"businessName"_s, Empty::text, u"Kaveri Design Studio"_s,
             u"Kaveri Design Studio"_s, businessText(&Business::name), u"Kaveri Design Studio"_s },
@@ -638,27 +643,28 @@ QList<TypingTest::Box> TypingTest::boxes()
         { u"bank and branch"_s, business, u"bankName"_s, Empty::text, u"HDFC, Aundh"_s, u"HDFC, Aundh"_s,
             bankText(&BankDetails::bankName), u"HDFC, Aundh"_s },
         { u"account number"_s, business, u"bankAccountNumber"_s, Empty::text, u"50100123456789"_s, u"50100123456789"_s,
-            bankText(&BankDetails::accountNumber), u"50100123456789"_s },
+            bankText(&BankDetails::accountNumber), u"50100123456789"_s, true, { u"A/c 50100123456789"_s } },
         { u"IFSC"_s, business, u"bankIFSC"_s, Empty::text, u"HDFC0000123"_s, u"HDFC0000123"_s,
-            bankText(&BankDetails::ifsc), u"HDFC0000123"_s },
+            bankText(&BankDetails::ifsc), u"HDFC0000123"_s, true, { u"IFSC HDFC0000123"_s } },
         { u"SWIFT"_s, business, u"bankSWIFT"_s, Empty::text, u"HDFCINBB"_s, u"HDFCINBB"_s,
-            bankText(&BankDetails::swift), u"HDFCINBB"_s },
+            bankText(&BankDetails::swift), u"HDFCINBB"_s, true, { u"SWIFT HDFCINBB"_s } },
         { u"IBAN"_s, business, u"bankIBAN"_s, Empty::text, u"GB29NWBK60161331926819"_s, u"GB29NWBK60161331926819"_s,
-            bankText(&BankDetails::iban), u"GB29NWBK60161331926819"_s },
+            bankText(&BankDetails::iban), u"GB29NWBK60161331926819"_s, true, { u"IBAN GB29NWBK60161331926819"_s } },
         { u"UPI ID"_s, business, u"upiID"_s, Empty::text, u"kaveri@hdfc"_s, u"kaveri@hdfc"_s,
-            businessText(&Business::upiID), u"kaveri@hdfc"_s },
+            businessText(&Business::upiID), u"kaveri@hdfc"_s, true, { u"UPI kaveri@hdfc"_s, u"Scan to pay"_s } },
         { u"GSTIN"_s, tax, u"gstin"_s, Empty::text, Fixtures::monsoonGSTIN(), Fixtures::monsoonGSTIN(),
-            businessText(&Business::taxID), Fixtures::monsoonGSTIN() },
+            businessText(&Business::taxID), Fixtures::monsoonGSTIN(), true,
+            { u"GSTIN "_s + Fixtures::monsoonGSTIN() } },
         { u"PAN"_s, tax, u"pan"_s, Empty::text, u"AAACR4849R"_s, u"AAACR4849R"_s, businessText(&Business::pan),
-            u"AAACR4849R"_s },
+            u"AAACR4849R"_s, true, { u"PAN AAACR4849R"_s } },
         { u"LUT ARN"_s, tax, u"lutReference"_s, Empty::text, u"AD270325000123"_s, u"AD270325000123"_s,
-            businessText(&Business::lutReference), u"AD270325000123"_s },
+            businessText(&Business::lutReference), u"AD270325000123"_s, true },
         { u"tax name"_s, simpleTax, u"taxName"_s, Empty::text, u"VAT"_s, u"VAT"_s, businessText(&Business::taxName),
             u"VAT"_s },
         { u"tax ID label"_s, simpleTax, u"taxIDLabel"_s, Empty::text, u"VAT no."_s, u"VAT no."_s,
             businessText(&Business::taxIDLabel), u"VAT no."_s },
         { u"tax ID"_s, simpleTax, u"taxID"_s, Empty::text, u"GB123456789"_s, u"GB123456789"_s,
-            businessText(&Business::taxID), u"GB123456789"_s },
+            businessText(&Business::taxID), u"GB123456789"_s, true, { u"GSTIN GB123456789"_s } },
         { u"invoice pattern"_s, invoices, u"seriesPattern"_s, Empty::text, u"KS/{FY}/{###}"_s, u"KS/{FY}/{###}"_s,
             [](const T& t) { return t.lib().series.first().pattern; }, u"KS/{FY}/{###}"_s },
         { u"default terms"_s, invoices, u"terms"_s, Empty::text, u"Pay in 15 days"_s, u"Pay in 15 days"_s,
@@ -688,8 +694,7 @@ TEST_F(TypingTest, EveryBoxKeepsWhatWasTyped)
 // A joiner typed last waits in the box for the letter after it while the screen echoes the books,
 // which keep the text without it until that letter comes: a Persian name typed key by key into
 // every box of text that writes as it is typed reaches the books as it is spelled, and the box shows
-// what they keep. A tax ID keeps nothing unseen, whatever box it is typed in (the simple regime's is
-// a box of text): its box shows it so.
+// what they keep. A code keeps nothing unseen, whatever box it is typed in: its box shows it so.
 TEST_F(TypingTest, AJoinerTypedLastWaitsInTheBoxWhileTheBooksEchoTheText)
 {
     const QString name = u"\u0639\u0644\u06CC\u200C\u0631\u0636\u0627"_s;
@@ -699,30 +704,28 @@ TEST_F(TypingTest, AJoinerTypedLastWaitsInTheBoxWhileTheBooksEchoTheText)
         SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
         QWidget* edit = box(b.place.open(*this), b.find);
         ASSERT_NE(edit, nullptr);
-        bool taxID = b.field == u"tax ID"_s;
-        for (QWidget* up = edit; up; up = up->parentWidget())
-            taxID = taxID || qobject_cast<TaxIDField*>(up);
         Typist::clickInto(edit);
         Typist::selectAll(edit);
         Typist::type(edit, name.first(4));
-        if (!taxID) {
+        if (!b.code) {
             EXPECT_EQ(str(Typist::shown(edit)), str(name.first(4))) << "the joiner typed last";
         }
         Typist::type(edit, name.sliced(4));
         Typist::leave(edit);
-        const QString kept = taxID ? UnseenText::withoutUnseen(name) : name;
+        const QString kept = b.code ? UnseenText::withoutUnseen(name) : name;
         EXPECT_EQ(str(b.stored(*this)), str(kept));
         EXPECT_EQ(str(Typist::shown(edit)), str(kept));
     }
 }
 
-// A tax ID's box keeps a code as the books keep one, whatever box it is (the simple regime's is a
-// plain one): a blank typed into it, a space or a no-break space, changes nothing, and one in a text a
-// screen reader sets is left out. The books hold what the box shows, and its verdict judges that.
-TEST_F(TypingTest, ATaxIDsBoxKeepsNoBlank)
+// A code's box keeps a code as the books keep one, whatever box it is (a tax ID's, a PAN's, a bank's
+// code, an HSN code's): a blank typed into it, a space or a no-break space, changes nothing, and one
+// in a text a screen reader sets is left out. The books hold what the box shows, and its verdict
+// judges that.
+TEST_F(TypingTest, ACodesBoxKeepsNoBlank)
 {
     for (const Box& b : boxes()) {
-        if ((!b.field.contains(u"GSTIN"_s) && b.field != u"tax ID"_s) || b.place.finish)
+        if (!b.code || b.place.finish)
             continue;
         SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
         const qsizetype half = b.typed.size() / 2;
@@ -753,6 +756,102 @@ TEST_F(TypingTest, ATaxIDsBoxKeepsNoBlank)
         Typist::settle();
         EXPECT_EQ(str(Typist::shown(edit)), str(b.typed)) << "set by a screen reader";
         EXPECT_EQ(str(b.stored(*this)), str(b.expected)) << "set by a screen reader";
+    }
+}
+
+// Every field that holds a code keeps it as a code, whichever way it comes: a code pasted, dropped
+// or set by a screen reader across two lines (a line break or a line separator), or holding a
+// no-break space, a tab or a zero-width space, and one typed with such a character among its keys,
+// is stored as the code, the box shows it so, its verdict is the code's (a GSTIN valid, a UPI ID no
+// problem) and an invoice prints it whole: «A/c 50100123456789», a UPI ID with the code to scan. (The
+// middle button pastes as a paste does, where a display has a selection; the screen offscreen has
+// none.)
+TEST_F(TypingTest, EveryCodeIsKeptAsACode)
+{
+    const QString blanks[] = { u"\n"_s, u"\u2028"_s, u"\u00A0"_s, u"\t"_s, u"\u200B"_s };
+    const struct {
+        const char* name;
+        std::function<void(QWidget*, const QString&)> bring;
+        bool keys = false; // brings a text as keys: a line break and a tab are keys of their own
+    } ways[] = {
+        { "Ctrl+V",
+            [](QWidget* edit, const QString& text) {
+                Typist::clickInto(edit);
+                Typist::selectAll(edit);
+                Typist::paste(edit, text);
+                Typist::leave(edit);
+            } },
+        { "a drop", [](QWidget* edit, const QString& text) { Typist::drop(edit, text); } },
+        { "a screen reader", [](QWidget* edit, const QString& text) { Typist::setThroughBus(edit, text); } },
+        { "keys",
+            [](QWidget* edit, const QString& text) {
+                Typist::clickInto(edit);
+                Typist::type(edit, text);
+                Typist::leave(edit);
+            },
+            true },
+    };
+    // The text of the PDF of the invoice being edited, else of a new one in rupees with something to
+    // pay, to the client being edited or to the first of the business's own country.
+    const auto printed = [this]() -> QString {
+        std::optional<Document> invoice = lib().document(record());
+        if (!invoice) {
+            std::optional<Client> client = lib().client(record());
+            for (const Client& c : lib().clients) {
+                if (!client && !c.isForeign())
+                    client = c;
+            }
+            invoice = Document(DocKind::invoice, Day::today(), Day::today().addingDays(15));
+            invoice->clientID = client ? std::optional(client->id) : std::nullopt;
+            invoice->lines = { Line(u"Work"_s, 1000, 500000, 1800) };
+        }
+        QBuffer bytes;
+        bytes.setData(DocumentActions::pdfData(model(), DocumentActions::storedForm(lib(), *invoice)));
+        bytes.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&bytes);
+        QString text;
+        for (int page = 0; page < document.pageCount(); ++page)
+            text += document.getAllText(page).text() + u'\n';
+        return text.replace(QChar(0x00A0), u' '); // as the PDF's reader gives a space between words
+    };
+    for (const Box& b : boxes()) {
+        if (!b.code || b.place.finish)
+            continue;
+        SCOPED_TRACE((b.place.name + u": "_s + b.field).toStdString());
+        QWidget* in = b.place.open(*this);
+        QWidget* edit = box(in, b.find);
+        ASSERT_NE(edit, nullptr);
+        const qsizetype half = b.typed.size() / 2;
+        for (const QString& blank : blanks) {
+            SCOPED_TRACE("with U+" + QString::number(blank.front().unicode(), 16).toUpper().toStdString());
+            for (const auto& way : ways) {
+                if (way.keys && (blank == u"\n"_s || blank == u"\t"_s))
+                    continue;
+                SCOPED_TRACE(std::string("by ") + way.name);
+                Typist::setThroughBus(edit, QString());
+                ASSERT_EQ(str(b.stored(*this)), "");
+                way.bring(edit, b.typed.first(half) + blank + b.typed.sliced(half));
+                EXPECT_EQ(str(b.stored(*this)), str(b.expected));
+                EXPECT_EQ(str(Typist::shown(edit)), str(b.expected));
+                // The verdict is the code's.
+                EXPECT_FALSE(BusStates::isInvalidEntry(edit));
+                for (QWidget* up = edit; up; up = up->parentWidget()) {
+                    if (auto* taxID = qobject_cast<TaxIDField*>(up)) {
+                        EXPECT_FALSE(taxID->field()->isInvalid());
+                        EXPECT_TRUE(child<ThemedLabel>(taxID, u"taxIDStatus"_s)->text().startsWith(u"Valid · "_s));
+                    }
+                }
+                if (auto* upiProblem = in->findChild<QWidget*>(u"upiProblem"_s)) {
+                    EXPECT_FALSE(upiProblem->isVisible());
+                }
+            }
+            if (b.printed.isEmpty())
+                continue;
+            const QString text = printed();
+            for (const QString& code : b.printed)
+                EXPECT_TRUE(text.contains(code)) << qPrintable(code) << " in\n" << qPrintable(text);
+        }
     }
 }
 

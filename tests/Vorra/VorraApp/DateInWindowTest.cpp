@@ -13,8 +13,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextCharFormat>
 
 #include <functional>
 
@@ -95,31 +97,70 @@ TEST_F(DateInWindowTest, StepsAreWrittenOnceWhenTheDateIsLeft)
     }
 }
 
-// A key whose text is only what no one sees, in the middle of a date being typed, changes nothing
-// and ends nothing: «1», that key, «5» and Return write 15 Nov 2026, once.
-TEST_F(DateInWindowTest, AKeyThatBringsNothingSeenEndsNothing)
+namespace {
+
+// What an input method sends where the keyboard's focus object is, as it composes `composed` a
+// character at a time and then commits `committed` in its place.
+void composeAndCommit(const QString& composed, const QString& committed)
 {
+    const auto send = [](QInputMethodEvent& event) {
+        QObject* to = QGuiApplication::focusObject();
+        ASSERT_NE(to, nullptr);
+        QApplication::sendEvent(to, &event);
+        Typist::settle();
+    };
+    for (qsizetype length = 1; length <= composed.size(); ++length) {
+        const QList<QInputMethodEvent::Attribute> composing {
+            { QInputMethodEvent::TextFormat, 0, int(length), QTextCharFormat() },
+            { QInputMethodEvent::Cursor, int(length), 1, QVariant() },
+        };
+        QInputMethodEvent composition(composed.left(length), composing);
+        send(composition);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    send(commit);
+    QInputMethodEvent done;
+    send(done);
+}
+
+} // namespace
+
+// In the middle of a date being typed, only a key that moves or commits ends the typing: a key
+// whose text is only what no one sees, or one that brings no text at all (a media key, a key of an
+// input method's keyboard, Insert, Pause), changes nothing and ends nothing, and what an input method
+// commits is typed as a key is. «1», that key, «5/11» and Return write 15 Nov 2026, once.
+TEST_F(DateInWindowTest, OnlyAKeyThatMovesOrCommitsEndsTheTyping)
+{
+    const auto key = [](Qt::Key code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [=] { QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), code, text, modifiers); };
+    };
     const struct {
         const char* name;
-        Qt::Key key;
-        QString text;
-        Qt::KeyboardModifiers modifiers;
-    } keys[] = {
-        { "a zero-width space", Qt::Key_unknown, u"\u200B"_s, Qt::NoModifier },
+        std::function<void()> between;
+        QString then;
+    } ways[] = {
+        { "a zero-width space", key(Qt::Key_unknown, u"\u200B"_s), u"5/11"_s },
         // As Persian keyboards give it.
-        { "Shift+Space, a non-joiner", Qt::Key_Space, u"\u200C"_s, Qt::ShiftModifier },
-        { "a control above the keys' own", Qt::Key_unknown, u"\u0080"_s, Qt::NoModifier },
+        { "Shift+Space, a non-joiner", key(Qt::Key_Space, u"\u200C"_s, Qt::ShiftModifier), u"5/11"_s },
+        { "a control above the keys' own", key(Qt::Key_unknown, u"\u0080"_s), u"5/11"_s },
         // As the desktop hands on a key of U+FEFF: no text, and no code of its own.
-        { "a key of no text", Qt::Key(0), QString(), Qt::NoModifier },
+        { "a key of no text", key(Qt::Key(0), QString()), u"5/11"_s },
+        { "Volume Up", key(Qt::Key_VolumeUp, QString()), u"5/11"_s },
+        { "Katakana", key(Qt::Key_Katakana, QString()), u"5/11"_s },
+        { "Insert", key(Qt::Key_Insert, QString()), u"5/11"_s },
+        { "Pause", key(Qt::Key_Pause, QString()), u"5/11"_s },
+        // As an input method's entry of a character by its code point gives «5».
+        { "«5» composed and committed by an input method", [] { composeAndCommit(u"u35"_s, u"5"_s); }, u"/11"_s },
     };
-    for (const auto& key : keys) {
-        SCOPED_TRACE(key.name);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
         DayPicker* date = openExpense();
         Typist::type(date, u"1"_s);
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), key.key, key.text, key.modifiers);
+        way.between();
         Typist::settle();
-        EXPECT_EQ(m_written, QList<Day> {}) << "the key ended the typing";
-        Typist::type(date, u"5"_s);
+        EXPECT_EQ(m_written, QList<Day> {}) << "the typing ended";
+        Typist::type(date, way.then);
         press(Qt::Key_Return);
         EXPECT_EQ(m_written, QList<Day> { Day(2026, 11, 15) });
         EXPECT_EQ(date->text(), u"15 Nov 2026"_s);

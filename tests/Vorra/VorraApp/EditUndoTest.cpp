@@ -12,14 +12,18 @@
 #include "Fixtures/SampleBooks.h"
 
 #include "AppModel/ModelActions.h"
+#include "AppModel/Sheet.h"
 #include "Books/DocMath.h"
+#include "Fields/SearchField.h"
 #include "Money/MoneyFormat.h"
+#include "Pieces/LinkButton.h"
 #include "Views/ToastView.h"
 #include "support/Patience.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -245,4 +249,172 @@ TEST_F(EditUndoTest, CtrlZTakesBackADeleteWhateverArrivesMeanwhile)
     EXPECT_EQ(toast->text(), u"Read Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).startsWith(toast->text()));
     EXPECT_FALSE(ctrlZ.undo->isEnabled());
+}
+
+// An expense deleted by key, then another, and the first one's receipt handed to the running program:
+// its message names that expense with an Undo of its own, and neither its words nor what a screen
+// reader hears say Ctrl+Z, which brings back the second; the message's Undo brings back the first,
+// with its receipt, and Ctrl+Z then the second.
+TEST_F(EditUndoTest, AMessageOfWhatCameInBringsBackTheExpenseItNames)
+{
+    openDemoBooks();
+    MainWindow& window = *m_delegate->window();
+    const UndoByKey ctrlZ(window);
+    const QByteArray bytes = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    m_delegate->openFiles({ writeFile(tempPath(u"Lotus.pdf"_s), bytes) });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    m_scheduler->advance(Toast::kHideAfterWithActionMs);
+    const Expense lotus = m_model->books().lib().expenses.last();
+    ASSERT_EQ(lotus.attachments.size(), 1);
+    const qsizetype all = m_model->books().lib().expenses.size();
+
+    QWidget* list = expenseListWithKeyboard(lotus.id);
+    Typist::key(list, Qt::Key_Delete);
+    const QUuid second = *m_model->selection().selectedExpense();
+    Typist::key(list, Qt::Key_Delete);
+    ASSERT_EQ(m_model->books().lib().expenses.size(), all - 2);
+    m_delegate->openFiles({ writeFile(tempPath(u"Lotus again.pdf"_s), bytes) });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+    m_scheduler->advance(Toast::kHideAfterWithActionMs);
+
+    auto* toast = child<ToastView>(&window, u"toast"_s);
+    EXPECT_EQ(toast->text(), u"Already filed in the expense just deleted: Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(toast)->text(QAccessible::Name).contains(u"Ctrl+Z"_s));
+    EXPECT_FALSE(Toast::spoken(*m_model->toast().current()).contains(u"Ctrl+Z"_s));
+    QTest::mouseClick(child<QAbstractButton>(toast, u"toast.action"_s), Qt::LeftButton);
+    EXPECT_TRUE(m_model->books().lib().expense(lotus.id));
+    EXPECT_FALSE(m_model->books().lib().expense(second));
+    EXPECT_TRUE(QFile::exists(*m_model->books().store().url(lotus.attachments.first())));
+    ctrlZ.press();
+    EXPECT_TRUE(m_model->books().lib().expense(second));
+    EXPECT_EQ(m_model->books().lib().expenses.size(), all);
+    EXPECT_FALSE(ctrlZ.undo->isEnabled());
+}
+
+namespace {
+
+// Where the keyboard is while a message offers an Undo.
+enum class KeyboardAt { list, searchWithTyping, searchWithoutTyping, dateBeingTyped, sheet };
+
+// The message: a delete's own, or that of a receipt handed over which the expense just deleted holds.
+enum class UndoMessage { deleted, filedInDeleted };
+
+} // namespace
+
+// A message names Ctrl+Z, in its words and in what a screen reader hears, only while Ctrl+Z pressed
+// where the keyboard is takes back its Undo. In a search box with typing, Ctrl+Z takes the typing back
+// and the message names Ctrl+Z again once there is none; in a sheet, Ctrl+Z does nothing to the books,
+// and the message names it again once the sheet has closed. A date's typed keys are ended by Ctrl+Z
+// as by every shortcut, the day they make kept, and the delete is taken back.
+TEST_F(EditUndoTest, AMessageNamesCtrlZOnlyWhileCtrlZWhereTheKeyboardIsTakesItsUndoBack)
+{
+    const Typist::WindowManager windowManager;
+    const QByteArray receipt = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const QString slip = u"Lotus Paper Mart · ₹1,180.00 · 12 Mar"_s;
+    const struct {
+        KeyboardAt place;
+        const char* where;
+        bool named; // whether Ctrl+Z there takes the delete back
+    } places[] = {
+        { KeyboardAt::list, "the list", true },
+        { KeyboardAt::searchWithTyping, "the search box with typing", false },
+        { KeyboardAt::searchWithoutTyping, "the search box without typing", true },
+        { KeyboardAt::dateBeingTyped, "a date being typed", true },
+        { KeyboardAt::sheet, "a sheet", false },
+    };
+    for (const UndoMessage told : { UndoMessage::deleted, UndoMessage::filedInDeleted }) {
+        for (const auto& at : places) {
+            SCOPED_TRACE(std::string(told == UndoMessage::deleted ? "deleted, " : "filed in the deleted, ") + at.where);
+            makeDelegate();
+            openDemoBooks();
+            MainWindow& window = *m_delegate->window();
+            const UndoByKey ctrlZ(window);
+            if (told == UndoMessage::filedInDeleted) {
+                m_delegate->openFiles({ writeFile(tempPath(u"Lotus.pdf"_s), receipt) });
+                ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+                m_scheduler->advance(Toast::kHideAfterWithActionMs);
+            }
+            const Library before = m_model->books().lib();
+            const Expense deleted = told == UndoMessage::deleted ? before.expenses.first() : before.expenses.last();
+            Typist::key(expenseListWithKeyboard(deleted.id), Qt::Key_Delete);
+            ASSERT_FALSE(m_model->books().lib().expense(deleted.id));
+            const Library afterDelete = m_model->books().lib();
+            const QUuid neighbour = *m_model->selection().selectedExpense();
+
+            auto* search = child<SearchField>(&window, u"expenseSearch"_s)->lineEdit();
+            auto* date = child<QDateTimeEdit>(child<QWidget>(&window, u"expenseEditor"_s), u"dayPicker"_s);
+            switch (at.place) {
+            case KeyboardAt::list:
+                break;
+            case KeyboardAt::searchWithTyping:
+                Typist::clickInto(search);
+                Typist::type(search, u"zq"_s);
+                break;
+            case KeyboardAt::searchWithoutTyping:
+                Typist::clickInto(search);
+                break;
+            case KeyboardAt::dateBeingTyped: {
+                QWidget* day = date->findChild<QLineEdit*>();
+                QTest::mouseClick(day, Qt::LeftButton, {}, QPoint(4, day->height() / 2));
+                Typist::settle();
+                Typist::type(date, u"2"_s);
+                break;
+            }
+            case KeyboardAt::sheet:
+                m_model->screenState().setSheet(Sheet::rates());
+                Typist::settle();
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return QApplication::focusWidget() && QApplication::focusWidget()->window()->isModal(); },
+                    kPatientMs));
+                break;
+            }
+            if (told == UndoMessage::filedInDeleted) {
+                m_delegate->openFiles({ writeFile(tempPath(u"Lotus again.pdf"_s), receipt) });
+                ASSERT_TRUE(QTest::qWaitFor([this] { return !m_delegate->isFilingFiles(); }, kPatientMs));
+                m_scheduler->advance(Toast::kHideAfterWithActionMs);
+            }
+
+            // The words shown, and what a screen reader hears, name Ctrl+Z only where it takes the
+            // delete back; the message's own Undo is on offer either way.
+            auto* toast = child<ToastView>(&window, u"toast"_s);
+            const auto expectTold = [&](bool named) {
+                const QString words = told == UndoMessage::deleted
+                    ? u"Deleted "_s + deleted.vendor
+                    : u"Already filed in the expense just deleted: "_s + slip;
+                const QString ctrlZSaid
+                    = told == UndoMessage::deleted ? u". Press Ctrl+Z to undo."_s : u". Ctrl+Z brings it back"_s;
+                const QString shown = told == UndoMessage::filedInDeleted && named ? words + ctrlZSaid : words;
+                EXPECT_EQ(toast->text().toStdString(), shown.toStdString());
+                ASSERT_TRUE(m_model->toast().current());
+                EXPECT_EQ(Toast::spoken(*m_model->toast().current()).toStdString(),
+                    (named ? words + ctrlZSaid : words).toStdString());
+                EXPECT_TRUE(toast->actionButton()->isVisible());
+            };
+            expectTold(at.named);
+
+            ctrlZ.press();
+            if (!at.named) {
+                // Ctrl+Z took the typing back, or did nothing in the sheet; nothing changed in the
+                // books. Without typing, or back in the window, the message names Ctrl+Z again.
+                EXPECT_TRUE(m_model->books().lib() == afterDelete);
+                if (at.place == KeyboardAt::sheet) {
+                    Typist::key(QApplication::focusWidget(), Qt::Key_Escape);
+                    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, kPatientMs));
+                } else {
+                    EXPECT_EQ(search->text(), QString());
+                }
+                expectTold(true);
+                ctrlZ.press();
+            }
+            // The delete is taken back, and nothing else but the day typed, which is kept.
+            Library expected = before;
+            if (at.place == KeyboardAt::dateBeingTyped) {
+                Expense& typedIn = *std::find_if(expected.expenses.begin(), expected.expenses.end(),
+                    [&neighbour](const Expense& expense) { return expense.id == neighbour; });
+                typedIn.date = Day(typedIn.date.y, typedIn.date.m, 2);
+            }
+            EXPECT_TRUE(m_model->books().lib() == expected);
+            EXPECT_FALSE(ctrlZ.undo->isEnabled());
+        }
+    }
 }

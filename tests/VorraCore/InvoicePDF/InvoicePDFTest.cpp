@@ -80,6 +80,9 @@ TEST(InvoicePDF, FileNames)
     EXPECT_EQ(
         InvoicePDF::fileName(credit, u"Acme Traders Pvt. Ltd."_s), u"Creditnote Draft acme-traders-pvt-ltd.pdf"_s);
     EXPECT_EQ(InvoicePDF::fileName(credit, {}), u"Creditnote Draft receipt.pdf"_s);
+    // Every sign a client's name shows, the number sign over a digit too; nothing no one sees.
+    EXPECT_EQ(InvoicePDF::fileName(invoice, u"Noor \u06001\u200B Traders/Sons\u0007"_s),
+        u"Invoice INV-2025-26-001 noor-\u06001-traders-sons.pdf"_s);
 }
 
 TEST(InvoicePDF, WritesDocumentInformationAndA4Pages)

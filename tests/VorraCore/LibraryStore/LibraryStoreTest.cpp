@@ -10,7 +10,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace StoreTest;
@@ -474,4 +476,69 @@ TEST_F(LibraryStoreSave, BooksTooLargeToReadBackLeaveTheLastFileWholeAndNothingB
         EXPECT_EQ(test.store.load(), before);
     }
     EXPECT_EQ(writes, 0);
+}
+
+// Once the store knows the folder the books were opened from, a folder moved or removed is never
+// made again at its path, nor one made there since written into: saving, preparing and filing say
+// the library is not there, and removing a receipt moves and makes nothing. The same store over
+// the folder where it lies now saves into it.
+TEST_F(LibraryStoreSave, AFolderOpenedIsNeverMadeAgainWhereItWas)
+{
+    const QString moved = scratch(u"Moved"_s);
+    const struct {
+        const char* what;
+        std::function<bool()> outside;
+        bool madeAgain; // a folder is made at the path since
+    } rows[] = {
+        { "moved", [&] { return QDir().rename(libraryFolder(), moved); }, false },
+        { "removed", [&] { return QDir(libraryFolder()).removeRecursively(); }, false },
+        { "moved, another folder made in its place",
+            [&] { return QDir().rename(libraryFolder(), moved) && QDir().mkpath(libraryFolder()); }, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(QDir(libraryFolder()).removeRecursively() && QDir(moved).removeRecursively());
+        LibraryStore opened = store();
+        opened.save(namedLibrary(u"Opened"_s));
+        writeBytes(scratch(u"cab.pdf"_s), "cab");
+        const Attachment filed = opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 1), u"Cab"_s);
+        opened.setOpenedFolder(FolderIdentity::of(libraryFolder()));
+        ASSERT_TRUE(row.outside());
+
+        const QString told = u"Vorra couldn\u2019t find its library at "_s + libraryFolder() + u"."_s;
+        EXPECT_EQ(storeError([&] { opened.save(namedLibrary(u"Later"_s)); }).errorDescription(), told);
+        EXPECT_EQ(storeError([&] { opened.prepare(); }).errorDescription(), told);
+        EXPECT_EQ(storeError([&] {
+            opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
+        }).errorDescription(),
+            told);
+        opened.removeAttachment(filed);
+        EXPECT_EQ(QFileInfo::exists(libraryFolder()), row.madeAgain);
+        EXPECT_TRUE(entries(libraryFolder()).isEmpty());
+
+        if (QFileInfo::exists(moved)) {
+            LibraryStore there = opened.withFolder(moved);
+            there.setOpenedFolder(FolderIdentity::of(moved));
+            there.save(namedLibrary(u"Later"_s));
+            EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Later"_s);
+            EXPECT_EQ(readBytes(*there.url(filed)), "cab");
+        }
+    }
+}
+
+// What the next start tells is kept beside the books a line at a time, read whole and let go; only
+// a regular file is read, a pipe in its place never waited on.
+TEST_F(LibraryStoreSave, TheNoteForTheNextStartKeepsEachLine)
+{
+    EXPECT_EQ(store().note(), QString());
+    store().prepare();
+    EXPECT_TRUE(store().addNote(u"Your books were saved beside the library file."_s));
+    EXPECT_TRUE(store().addNote(u"The library folder\nwas moved."_s));
+    EXPECT_EQ(store().note(), u"Your books were saved beside the library file. The library folder was moved."_s);
+    store().removeNote();
+    EXPECT_EQ(store().note(), QString());
+    EXPECT_FALSE(QFileInfo::exists(store().noteFile()));
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store().noteFile()).constData(), 0600), 0);
+    EXPECT_EQ(store().note(), QString());
 }

@@ -28,8 +28,13 @@ TEST(Slug, Table)
         { u"Saffron\u200D Labs\u200C"_s, u"saffron-labs"_s },
         { u"Kav\u0007ya\u202E Shetty\uFEFF"_s, u"kavya-shetty"_s },
         { u"Blue\nTokai"_s, u"blue-tokai"_s },
-        // A base with its combining marks is one character.
+        // A base with its combining marks is one character, and so is a digit with the sign drawn
+        // over it (the Arabic number sign, the end of an ayah), which stand before it; a sign over
+        // nothing parts words as a symbol does.
         { u"E\u0301clair"_s, u"e\u0301clair"_s },
+        { u"Noor \u06001 Traders"_s, u"noor-\u06001-traders"_s },
+        { u"Ayah \u06DD\u0663\u0664"_s, u"ayah-\u06DD\u0663\u0664"_s },
+        { u"Sign \u0600 alone"_s, u"sign-alone"_s },
         // Roman numerals, superscripts and circled letters count as letters or numbers.
         { u"Louis XIV Ⅻ²"_s, u"louis-xiv-ⅻ²"_s },
         { u"Ⓐ Shop"_s, u"ⓐ-shop"_s },

@@ -3,8 +3,11 @@
 // share, is kept already, and a record whose texts are kept is not copied.
 #include "Models/TextRules.h"
 #include "Models/Library.h"
+#include "Models/LibraryJSON.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,4 +92,67 @@ TEST(TextRules, LookOnlyAtWhatAChangeMadeAndCopyNothingKept)
     TextRules::keep(edited, &before);
     EXPECT_TRUE(edited.expenses.isSharedWith(made.expenses));
     EXPECT_EQ(edited.clients.constData(), made.clients.constData());
+}
+
+// Every field that holds a code keeps it as one wherever it enters the books, written by whoever
+// changes them or read from their file by either reader: a code pasted across two lines, or holding
+// a no-break space, a tab or a character no one sees, is the code a payer or a return reads, and a
+// file that holds it so still opens.
+TEST(TextRules, EveryCodeKeepsNoBlankWhereverItEntersTheBooks)
+{
+    Library before;
+    before.clients = { Client(u"Asha Traders"_s) };
+    before.expenses = { Expense(Day(2025, 4, 1)) };
+    before.items = { CatalogItem(u"Logo design"_s) };
+    Document invoice(DocKind::invoice, Day(2025, 4, 1), Day(2025, 4, 16));
+    invoice.lines = { Line(u"Logo design"_s, 1000, 500000, 1800) };
+    invoice.billTo = PartySnapshot(before.clients[0]);
+    invoice.seller = PartySnapshot();
+    before.documents = { invoice };
+    const QString gstin = u"27AAPFU0939F1ZV"_s;
+    const struct {
+        const char* field;
+        std::function<QString&(Library&)> in;
+        QString code;
+    } codes[] = {
+        { "the business's GSTIN", [](Library& l) -> QString& { return l.business.taxID; }, gstin },
+        { "the PAN", [](Library& l) -> QString& { return l.business.pan; }, u"AAPFU0939F"_s },
+        { "the LUT's reference", [](Library& l) -> QString& { return l.business.lutReference; }, u"AD270325000123X"_s },
+        { "the account number", [](Library& l) -> QString& { return l.business.bank.accountNumber; },
+            u"000123456789"_s },
+        { "the IFSC", [](Library& l) -> QString& { return l.business.bank.ifsc; }, u"EXMP0000123"_s },
+        { "the SWIFT code", [](Library& l) -> QString& { return l.business.bank.swift; }, u"EXMPINBB"_s },
+        { "the IBAN", [](Library& l) -> QString& { return l.business.bank.iban; }, u"GB29NWBK60161331926819"_s },
+        { "the UPI ID", [](Library& l) -> QString& { return l.business.upiID; }, u"lotus@exmpbank"_s },
+        { "a client's GSTIN", [](Library& l) -> QString& { return l.clients[0].taxID; }, gstin },
+        { "a vendor's GSTIN", [](Library& l) -> QString& { return l.expenses[0].vendorTaxID; }, gstin },
+        { "an item's HSN code", [](Library& l) -> QString& { return l.items[0].hsn; }, u"998314"_s },
+        { "a line's SAC code", [](Library& l) -> QString& { return l.documents[0].lines[0].hsn; }, u"998314"_s },
+        { "the buyer's GSTIN as issued", [](Library& l) -> QString& { return l.documents[0].billTo->taxID; }, gstin },
+        { "the seller's GSTIN as issued", [](Library& l) -> QString& { return l.documents[0].seller->taxID; }, gstin },
+    };
+    const QString blanks[] = { u"\n"_s, u"\u2028"_s, u"\u00A0"_s, u"\t"_s, u"\u200B"_s };
+    for (const auto& c : codes) {
+        for (const QString& blank : blanks) {
+            SCOPED_TRACE(
+                std::string(c.field) + " holding U+" + QString::number(blank.at(0).unicode(), 16).toStdString());
+            Library changed = before;
+            const qsizetype half = c.code.size() / 2;
+            c.in(changed) = c.code.first(half) + blank + c.code.sliced(half);
+
+            // Read from a file written so, by the quick reader and by the thorough one, which reads
+            // a file holding a key no record has.
+            const QByteArray file = LibraryJSON::encode(changed);
+            QByteArray unusual = file;
+            unusual.insert(unusual.indexOf('{') + 1, "\n  \"aKeyNoRecordHas\": 0,");
+            for (const QByteArray& bytes : { file, unusual }) {
+                Library read;
+                ASSERT_NO_THROW(read = LibraryJSON::decode(bytes));
+                EXPECT_EQ(c.in(read), c.code) << "read from the file";
+            }
+
+            TextRules::keep(changed, &before);
+            EXPECT_EQ(c.in(changed), c.code) << "written";
+        }
+    }
 }

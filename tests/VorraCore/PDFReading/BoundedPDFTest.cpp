@@ -274,14 +274,18 @@ TEST(BoundedPDF, APageTreeIsRefusedWhenItLeadsToANodeOfPagesTwice)
             PDFBombs::pdf({ catalogue, "<< /Type /Pages /Kids [3 0 R] >>",
                 "<< /Type /Page /Parent 2 0 R /T (/Kids [2 0 R] \\) \\( ) >>" }),
             false },
-        { "a later revision that mends it",
+        // The PDF library reads the body its cross-reference names; one after it that no row names is
+        // none of the file's.
+        { "a later body no row names, which mends nothing",
             PDFBombs::pageTreeHoldingItself() + "2 0 obj\n<< /Type /Pages /Kids [3 0 R] >>\nendobj\n3 0 obj\n" + page
                 + "\nendobj\n",
-            false },
+            true },
+        // A tree of no pages sends the library to read the file through, where a packed object stands
+        // over one written out.
         { "a packed object written out again",
             PDFBombs::pdf({ "<< /Type /Catalog /Pages 3 0 R >>",
                 PDFBombs::objectStream({ { 3, "<< /Type /Pages /Kids [3 0 R] >>" } }), "<< /Type /Pages /Kids [] >>" }),
-            false },
+            true },
         { "no catalogue", PDFBombs::pdf({ "<< /Type /Pages /Kids [1 0 R] >>" }).replace("/Root", "/Info"), false },
         { "cut off inside the root",
             PDFBombs::pageTreeHoldingItself().left(PDFBombs::pageTreeHoldingItself().indexOf("/Kids") + 8)
@@ -305,13 +309,17 @@ TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedCheapl
 {
     constexpr qsizetype kMegabyte = 1024 * 1024;
     const BoundedPDF::TreeBounds bounds;
+    // Objects written inside one another's strings are found by the PDF library only as the text
+    // of the one outside: such a file holds no catalogue, or no tree, that the library can find, and
+    // passes the checks, read once.
     const struct {
         const char* name;
         QByteArray pdf;
+        bool refused = true;
     } cases[] = {
-        { "strings left open, the catalogue missing", PDFBombs::unclosedStrings(30'000) },
-        { "comments that end only with the line", PDFBombs::unendedComments(30'000) },
-        { "nodes of pages written inside each other's strings", PDFBombs::nodesInsideStrings(5'000) },
+        { "strings left open, the catalogue missing", PDFBombs::unclosedStrings(30'000), false },
+        { "comments that end only with the line", PDFBombs::unendedComments(30'000), false },
+        { "nodes of pages written inside each other's strings", PDFBombs::nodesInsideStrings(5'000), false },
         { "object streams that inflate past the largest", PDFBombs::inflatingObjectStreams(30, 8 * kMegabyte + 1) },
         { "object streams cut short after 7 MB each",
             PDFBombs::inflatingObjectStreams(30, 7 * kMegabyte, PDFBombs::Ending::cutShort) },
@@ -322,6 +330,13 @@ TEST(BoundedPDF, FilesThatWouldCostTheChecksFarMoreThanTheirSizeAreRefusedCheapl
     };
     for (const auto& test : cases) {
         ASSERT_LT(test.pdf.size(), 400'000) << test.name;
+        if (!test.refused) {
+            BoundedPDF::CheckWork work(QDeadlineTimer(QDeadlineTimer::Forever), 16 * test.pdf.size());
+            EXPECT_FALSE(BoundedPDF::contentTooLarge(test.pdf, work)) << test.name;
+            EXPECT_EQ(BoundedPDF::pageTree(test.pdf, work), BoundedPDF::PageTree::sound) << test.name;
+            EXPECT_FALSE(work.reachedMost()) << test.name;
+            continue;
+        }
         ReceiptFolder folder;
         const QString runs = folder.path(u"runs"_s);
         BoundedPDF::Limits limits;
@@ -446,7 +461,7 @@ TEST(BoundedPDF, WhatAnObjectStreamHoldsIsMeasuredWhateverItsRowsPredict)
 // Every object stream is unpacked as the PDF library reads it, however its filters are written: LZW
 // whose codes widen a code late (/EarlyChange 0), filters or their parameters that refer to an
 // object packed in another object stream, written after it (whose own filter may be packed in a
-// third), every filter a dictionary may be read to name, not only the first, none at all, and a last
+// third), none at all, and a last
 // filter the library passes over (/Crypt, a picture's); and an object packed twice, read as the
 // object stream unpacked last gives it. A page packed so that lists a drawing of 7.9 MiB ten thousand
 // times is too large, and so refused before any helper starts; one that lists a small drawing once
@@ -486,8 +501,6 @@ TEST(BoundedPDF, EveryObjectStreamIsUnpackedHoweverItsFiltersAreWritten)
                 PDFBombs::objectStream({ { 11, "/FlateDecode" } }) } },
         { "/Columns packed in another object stream",
             { "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", pngRows }, { { 9, "5" } } },
-        { "a second /Filter, inside another entry", { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>", flate },
-            {} },
         { "no filter", { {}, asWritten }, {} },
         { "/Crypt alone", { "/Filter /Crypt", asWritten }, {} },
         { "/Crypt after Flate", { "/Filter [/FlateDecode /Crypt]", flate }, {} },
@@ -792,19 +805,62 @@ TEST(BoundedPDF, ADrawingCountsEachTimeItIsDrawn)
 
 // A form that draws itself, at once or through another, draws itself inside itself until the PDF
 // library's nesting ends it: a few kilobytes that kept the reader busy for seconds in a gigabyte.
-// Such a file is refused before any reader starts, and the refusal is remembered.
+// Such a file is refused before any reader starts, and the refusal is remembered, however it hides
+// the form from a reading that is not the library's: a body of its number the library never reads
+// (written after it, inside another stream, after a newer section or the file's end), a row leading
+// inside another object, a comment between its name and «Do», or a tiling pattern, whose cell the
+// library draws as a form; or after a picture written inline, whose data ends where its dictionary
+// says, or after a dictionary that a bracket ends where a key should stand, which the library reads
+// as a word of its own and not as a string's beginning; or across the drawings a page lists, which
+// the library reads as one.
 TEST(BoundedPDF, AFormThatDrawsItselfIsRefusedBeforeAnyReader)
 {
+    using PDFBombs::TwoBodies;
+    const QByteArray self = PDFBombs::selfDrawingForm();
+    const QByteArray harmless = PDFBombs::harmlessForm();
+    const QByteArray namingF = "<< " + PDFBombs::kFontEntry + "/XObject << /F 5 0 R >> >>";
     const struct {
         const char* name;
         QByteArray pdf;
     } cases[] = {
         { "two forms drawing each other twice", PDFBombs::formsDrawingEachOther() },
         { "a form drawing itself 1,000 times", PDFBombs::formDrawingItself(1'000) },
+        { "two bodies of its number, its row naming the first",
+            PDFBombs::twoBodiesOfForm(TwoBodies::rowNamesTheFirst, self, harmless) },
+        { "a harmless body of its number inside another stream's data",
+            PDFBombs::twoBodiesOfForm(TwoBodies::laterInsideAStream, self, harmless) },
+        { "its row leading inside another object",
+            PDFBombs::twoBodiesOfForm(TwoBodies::rowInsideAnObject, self, harmless) },
+        { "a newer section naming its older body",
+            PDFBombs::twoBodiesOfForm(TwoBodies::newerSectionNamesTheOlder, self, harmless) },
+        { "the page's resources packed, a harmless body of them after the file's end",
+            PDFBombs::twoBodiesOfForm(
+                TwoBodies::packedResourcesBodyAfterTheEnd, namingF, "<< " + PDFBombs::kFontEntry + ">>") },
+        { "a comment between its name and «Do»", PDFBombs::formsDrawnAs(QByteArray("/F %\nDo ").repeated(1'000)) },
+        { "two forms drawing each other, a comment between each name and «Do»",
+            PDFBombs::formsDrawnAs(QByteArray("/G %\nDo ").repeated(30), QByteArray("/F %\nDo ").repeated(30)) },
+        { "a tiling pattern whose cell draws a form that fills with it",
+            PDFBombs::patternDrawn(
+                QByteArray("/F Do ").repeated(30), QByteArray("/Pattern cs /P scn 0 0 9 9 re f ").repeated(30)) },
+        { "a tiling pattern that fills with itself",
+            PDFBombs::patternDrawn(QByteArray("/Pattern cs /P scn 0 0 5 5 re f\n").repeated(30)) },
+        { "a form drawn after the «EI» that follows a picture's one byte of data",
+            PDFBombs::formsDrawnAs(QByteArray("BI /W 1 /H 1 /BPC 8 /CS /G ID x EI /F Do EI\n").repeated(30)) },
+        { "a form named in hexadecimal after an «EI» joined to a picture's data",
+            PDFBombs::formsDrawnAs(QByteArray("BI /W 2 /H 1 /BPC 8 /CS /G ID abEI <46> Do\n").repeated(30)) },
+        { "a tiling pattern filling with itself after an «EI» joined to a picture's data",
+            PDFBombs::patternDrawn(
+                QByteArray("BI /W 2 /H 1 /BPC 8 /CS /G ID abEI /Pattern cs /P scn 0 0 5 5 re f\n").repeated(30)) },
+        { "a form drawn after a dictionary that a bracket ends where a key should stand",
+            PDFBombs::formsDrawnAs(QByteArray("<< ( /F Do\n").repeated(30)) },
+        { "a form named at the end of a page's first drawing and drawn by «Do» beginning its second",
+            PDFBombs::pageOfTwoDrawings("/F", "Do", self) },
+        { "a picture left open at the end of a page's first drawing, a form drawn after its «EI» in the second",
+            PDFBombs::pageOfTwoDrawings("BI /W 3 /H 1 /BPC 8 /CS /G ID", "(x EI /F Do", self) },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        ASSERT_LT(test.pdf.size(), 8'000);
+        ASSERT_LT(test.pdf.size(), 11'000);
         EXPECT_TRUE(BoundedPDF::contentTooLarge(test.pdf));
         ReceiptFolder folder;
         const QString runs = folder.path(u"runs"_s);
@@ -1008,8 +1064,12 @@ TEST(BoundedPDF, TheWorkOfTheChecksIsCountedTheSameEachTime)
 // stays within a small multiple of the file's size whatever its shape. Read again for each part
 // that named it, a shared part cost the forms that share their forms, the forms that draw one and
 // the logo of many colour spaces more than the checks' bounds, and they were refused, and remembered.
+// So are the twins of the files of forms that draw themselves, whose forms the PDF library reads draw
+// a line: the checks find each object as the library does, and read a picture's data as data.
 TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
 {
+    const QByteArray self = PDFBombs::selfDrawingForm();
+    const QByteArray harmless = PDFBombs::harmlessForm();
     const QByteArray inGroups = HonestPDFs::drawnInGroups(20, 12);
     const struct {
         const char* name;
@@ -1026,6 +1086,25 @@ TEST(BoundedPDF, FilesWhosePartsShareOneAreRead)
         { "300 pages sharing one dictionary of resources", HonestPDFs::pagesSharingResources(300) },
         { "200 forms each drawing one small form", HonestPDFs::formsDrawingOneForm(200) },
         { "a logo of 64 colour spaces drawn on 100 pages", HonestPDFs::logoWithColourSpaces(100, 64) },
+        // The files of forms drawing themselves with their forms swapped, or named otherwise, so that the
+        // form the PDF library reads draws a line.
+        { "two bodies of a form's number, its row naming the harmless first",
+            PDFBombs::twoBodiesOfForm(PDFBombs::TwoBodies::rowNamesTheFirst, harmless, self) },
+        { "a form drawing itself inside another stream's data, under a number its row gives another",
+            PDFBombs::twoBodiesOfForm(PDFBombs::TwoBodies::laterInsideAStream, harmless, self) },
+        { "a row leading inside another object to a harmless form",
+            PDFBombs::twoBodiesOfForm(PDFBombs::TwoBodies::rowInsideAnObject, harmless, self) },
+        { "a newer section naming the older, harmless body",
+            PDFBombs::twoBodiesOfForm(PDFBombs::TwoBodies::newerSectionNamesTheOlder, harmless, self) },
+        { "packed resources naming no form, a body of them after the file's end naming one",
+            PDFBombs::twoBodiesOfForm(PDFBombs::TwoBodies::packedResourcesBodyAfterTheEnd,
+                "<< " + PDFBombs::kFontEntry + ">>", "<< " + PDFBombs::kFontEntry + "/XObject << /F 5 0 R >> >>") },
+        { "a form whose comment reads «/F Do»", PDFBombs::formsDrawnAs("% not drawn: /F Do\n0 0 m 1 1 l S\n") },
+        { "a tiling pattern whose cell draws a line", PDFBombs::patternDrawn("0 0 m 5 5 l S\n") },
+        { "a form whose picture written inline holds « EI /F Do» in its ten bytes of data",
+            PDFBombs::formsDrawnAs("BI /W 10 /H 1 /BPC 8 /CS /G ID x EI /F Do EI\n0 0 m 1 1 l S\n") },
+        { "a form named at the end of a page's first drawing that its second does not draw",
+            PDFBombs::pageOfTwoDrawings("/F", "0 0 m 1 1 l S", self) },
     };
     const QString total = QString::fromLatin1(HonestPDFs::kTotal);
     const BoundedPDF::TreeBounds bounds;
@@ -1126,4 +1205,41 @@ TEST(BoundedPDF, AFileIsHandedToTheHelperWithoutASecondCopy)
     EXPECT_TRUE(request->pdf == original.readAll());
     EXPECT_EQ(request->textPages, 2);
     EXPECT_EQ(request->pictures, (QList<std::pair<int, double>> { { 0, 520.0 } }));
+}
+
+// The checks' work grows with the file's size, whatever its shape: a drawn stream is read through the
+// filters of its own dictionary once, however many dictionaries inside it name filters too (a
+// /Filter inside another entry names nothing, so an object stream whose own filter is not its data's
+// gives no objects), and a dictionary of many keys shared by many pages is looked up by key, its
+// forms found once. Each had cost the checks a reading of the whole for every /Filter or page.
+TEST(BoundedPDF, TheChecksWorkInProportionToTheFilesSize)
+{
+    constexpr qsizetype kMegabyte = 1024 * 1024;
+    const struct {
+        const char* name;
+        QByteArray pdf;
+        bool tooLarge;
+    } cases[] = {
+        { "a drawing whose dictionary names its filter in 60 dictionaries inside it",
+            PDFBombs::filterInNestedDictionaries(60, 7 * kMegabyte), false },
+        { "the same, inflating past the largest stream", PDFBombs::filterInNestedDictionaries(60, 9 * kMegabyte),
+            true },
+        // Nested deeper than the PDF library reads a value, its dictionary is none, nor its stream.
+        { "in 1,000 dictionaries", PDFBombs::filterInNestedDictionaries(1'000, 9 * kMegabyte), false },
+        { "one resources dictionary of 5,000 forms shared by 5,000 pages", PDFBombs::sharedResourcesOfManyForms(5'000),
+            false },
+        { "an object stream whose /Filter stands inside another entry",
+            PDFBombs::drawingListedInAPackedPage(
+                PDFBombs::Written { "/Filter /LZWDecode /Also << /Filter /FlateDecode >>",
+                    [](const QByteArray& text) { return PDFBombs::deflated(text); } },
+                qsizetype(7.9 * 1024 * 1024) / 14, 10'000),
+            false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        BoundedPDF::CheckWork work(
+            QDeadlineTimer(QDeadlineTimer::Forever), 16 * test.pdf.size() + 4 * BoundedPDF::kLargestStream);
+        EXPECT_EQ(BoundedPDF::contentTooLarge(test.pdf, work), test.tooLarge);
+        EXPECT_FALSE(work.reachedMost());
+    }
 }

@@ -169,6 +169,18 @@ inline QByteArray pdf(const QList<QByteArray>& objects)
     return out;
 }
 
+// A file's cross-reference lost: its table and the "startxref" that leads to it left out, its
+// trailer kept, so that a reader finds its objects by reading it through.
+inline QByteArray withoutCrossReference(const QByteArray& pdf)
+{
+    const qsizetype table = pdf.lastIndexOf("\nxref\n") + 1;
+    const qsizetype trailer = pdf.lastIndexOf("trailer");
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    if (table <= 0 || trailer < table || start < trailer)
+        return pdf;
+    return pdf.first(table) + pdf.sliced(trailer, start - trailer);
+}
+
 // One A4 page whose content stream inflates to `lines` drawn lines, 14 bytes each.
 inline QByteArray contentBomb(qsizetype lines)
 {
@@ -531,7 +543,8 @@ inline QByteArray drawingListedInAPackedPage(const Rows& rows, qsizetype lines, 
 }
 
 // One page that draws a form `fan` times, which draws the next `fan` times, `depth` deep, every
-// resources dictionary (the page's and each form's) packed in an object stream written with `rows`.
+// resources dictionary (the page's and each form's) packed in an object stream written with `rows`;
+// its cross-reference lost, so that a reader finds them by reading the file through.
 inline QByteArray nestedDrawingsWithPackedResources(int depth, int fan, const Rows& rows)
 {
     // The page is object 3, its drawing 4, the forms 5 on, the object stream after them; the
@@ -549,7 +562,7 @@ inline QByteArray nestedDrawingsWithPackedResources(int depth, int fan, const Ro
                 + (last ? QByteArray() : "/Resources " + resources(level + 1) + ' ')));
     }
     objects.append(objectStream(packed, rows));
-    return pdf(objects);
+    return withoutCrossReference(pdf(objects));
 }
 
 // One page that draws form F, which draws G twice, which draws F twice, each naming the other in
@@ -597,6 +610,236 @@ inline QByteArray chainOfForms(int count)
                 ? form("0 0 m 1 1 l S", {})
                 : form("/F Do", "/Resources << /XObject << /F " + QByteArray::number(6 + link) + " 0 R >> >> "));
     }
+    return pdf(objects);
+}
+
+// An object's body as a file writes it: its number and its text.
+struct Body {
+    int number = 0;
+    QByteArray text;
+};
+
+// How a row of a cross-reference leads to an object: to the body written at `body` (its place among
+// those written), to where `text` stands first in the file, or to its place in an object stream.
+struct Row {
+    int number = 0;
+    int body = -1;
+    QByteArray text; // looked for in the file, when no body is given
+    int stream = 0; // the object stream that packs it, when neither is given
+    int index = 0;
+};
+
+// The bodies written in order after the header, then a cross-reference table with the rows given
+// (object 0 free, a number with no row free too) and a trailer that names the catalogue, object 1;
+// a stream of rows instead (`asStream`), which can lead into object streams, as object `self`.
+inline QByteArray withRows(const QList<Body>& bodies, const QList<Row>& rows, bool asStream = false, int self = 0)
+{
+    QByteArray out = "%PDF-1.5\n";
+    QList<qsizetype> offsets;
+    for (const Body& body : bodies) {
+        offsets.append(out.size());
+        out += QByteArray::number(body.number) + " 0 obj\n" + body.text + "\nendobj\n";
+    }
+    const qsizetype at = out.size();
+    int size = self + 1;
+    for (const Row& row : rows)
+        size = std::max(size, row.number + 1);
+    QList<std::pair<int, qint64>> kinds(size, { 0, 0 }); // 0 free, 1 written at, 2 packed in
+    QList<int> indexes(size, 0);
+    for (const Row& row : rows) {
+        if (row.body >= 0)
+            kinds[row.number] = { 1, offsets[row.body] };
+        else if (!row.text.isEmpty())
+            kinds[row.number] = { 1, out.indexOf(row.text) };
+        else
+            kinds[row.number] = { 2, row.stream };
+        indexes[row.number] = row.index;
+    }
+    if (!asStream) {
+        out += "xref\n0 " + QByteArray::number(size) + "\n";
+        for (int number = 0; number < size; ++number) {
+            out += kinds[number].first == 1
+                ? QByteArray::number(kinds[number].second).rightJustified(10, '0') + " 00000 n \n"
+                : QByteArray("0000000000 65535 f \n");
+        }
+        return out + "trailer\n<< /Size " + QByteArray::number(size) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(at) + "\n%%EOF\n";
+    }
+    kinds[self] = { 1, at };
+    QByteArray data;
+    for (int number = 0; number < size; ++number) {
+        data += char(kinds[number].first);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data += char(kinds[number].second >> shift & 0xff);
+        data += char(indexes[number]);
+    }
+    return out + QByteArray::number(self) + " 0 obj\n<< /Type /XRef /Size " + QByteArray::number(size)
+        + " /W [1 4 1] /Root 1 0 R /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+        + "\nendstream\nendobj\nstartxref\n" + QByteArray::number(at) + "\n%%EOF\n";
+}
+
+// A form whose drawing, stored as it is, is `drawing`, with the resources given.
+inline QByteArray storedForm(const QByteArray& drawing, const QByteArray& resources = {})
+{
+    return "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] " + resources + "/Length "
+        + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream";
+}
+
+// The entry of resources that gives the font a page's receipt is written in, /F1.
+inline const QByteArray kFontEntry = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> ";
+
+// The catalogue (1), its pages (2), a page (3) drawing object 4 with `resources` (which give the
+// font, kFontEntry), and that drawing: a receipt's shop and total, then `drawing`.
+inline QList<Body> pageDrawing(const QByteArray& drawing, const QByteArray& resources)
+{
+    return { { 1, "<< /Type /Catalog /Pages 2 0 R >>" }, { 2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>" },
+        { 3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources " + resources + " >>" },
+        { 4,
+            PDFBombs::flateStream(
+                "BT /F1 10 Tf 20 800 Td (LOTUS PAPER MART) Tj 0 -14 Td (TOTAL Rs. 1,234.00) Tj ET\n" + drawing) } };
+}
+
+// Form F, object 5, drawing itself a thousand times; and a harmless form of that number, a line.
+inline QByteArray selfDrawingForm()
+{
+    return storedForm(QByteArray("/F Do\n").repeated(1'000), "/Resources << /XObject << /F 5 0 R >> >> ");
+}
+
+inline QByteArray harmlessForm()
+{
+    return storedForm("0 0 m 10 10 l S");
+}
+
+// The rows of objects 1 to `count`, each to its body in the order written.
+inline QList<Row> rowsInOrder(int count)
+{
+    QList<Row> rows;
+    for (int number = 1; number <= count; ++number)
+        rows.append({ number, number - 1 });
+    return rows;
+}
+
+// How a file may hold two bodies of form F (object 5), one drawing itself and one harmless, only one
+// of which the PDF library reads, as its cross-reference says.
+enum class TwoBodies {
+    rowNamesTheFirst, // both written, one after the other, the row leading to the first
+    laterInsideAStream, // the second written inside the data of a stream after the first
+    rowInsideAnObject, // the first inside the data of a stream, the row leading there; the second after
+    newerSectionNamesTheOlder, // the second written in a later save, whose section names the first
+    packedResourcesBodyAfterTheEnd, // the page's resources (7) packed, and written after the file's end
+};
+
+// Form F drawn by a page, its bodies `first` and `second` written as `how` says: the PDF library
+// reads the first (with the resources naming F, in that shape) and never the second.
+inline QByteArray twoBodiesOfForm(TwoBodies how, const QByteArray& first, const QByteArray& second)
+{
+    const QByteArray resources = "<< " + kFontEntry + "/XObject << /F 5 0 R >> >>";
+    QList<Body> bodies = pageDrawing("/F Do\n", resources);
+    const auto inStream = [](const QByteArray& body) {
+        const QByteArray data = "5 0 obj\n" + body + "\nendobj\n";
+        return "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+    };
+    switch (how) {
+    case TwoBodies::rowNamesTheFirst:
+        return withRows(bodies + QList<Body> { { 5, first }, { 5, second } }, rowsInOrder(5));
+    case TwoBodies::laterInsideAStream:
+        return withRows(bodies + QList<Body> { { 5, first }, { 6, inStream(second) } }, rowsInOrder(6));
+    case TwoBodies::rowInsideAnObject: {
+        QList<Row> rows = rowsInOrder(4);
+        rows.append({ 5, -1, "5 0 obj\n" + first });
+        rows.append({ 6, 4 });
+        return withRows(bodies + QList<Body> { { 6, inStream(first) }, { 5, second } }, rows);
+    }
+    case TwoBodies::newerSectionNamesTheOlder: {
+        QByteArray out = withRows(bodies + QList<Body> { { 5, first } }, rowsInOrder(5));
+        const qsizetype before = out.sliced(out.lastIndexOf("startxref") + 10).trimmed().split('\n')[0].toLongLong();
+        const qsizetype older = out.indexOf("5 0 obj");
+        out += "5 0 obj\n" + second + "\nendobj\n";
+        const qsizetype xref = out.size();
+        return out + "xref\n5 1\n" + QByteArray::number(older).rightJustified(10, '0')
+            + " 00000 n \ntrailer\n<< /Size 6 /Root 1 0 R /Prev " + QByteArray::number(before) + " >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    }
+    case TwoBodies::packedResourcesBodyAfterTheEnd: {
+        bodies[2].text.replace(resources, "7 0 R");
+        const Packed packing = packedObjects({ { 7, first } });
+        const QByteArray packedStream = "<< " + packing.entries + " /Length " + QByteArray::number(packing.text.size())
+            + " >>\nstream\n" + packing.text + "\nendstream";
+        QList<Row> rows = rowsInOrder(6);
+        rows.append({ 7, -1, {}, 6, 0 });
+        return withRows(bodies + QList<Body> { { 5, selfDrawingForm() }, { 6, packedStream } }, rows, true, 8)
+            + "7 0 obj\n" + second + "\nendobj\n";
+    }
+    }
+    return {};
+}
+
+// A page that draws form F (object 5), and F's drawing `drawing` with resources naming F and G
+// (object 6), G's `other`: forms whose words a measure might misread.
+inline QByteArray formsDrawnAs(const QByteArray& drawing, const QByteArray& other = "0 0 m 1 1 l S")
+{
+    const QByteArray resources = "/Resources << /XObject << /F 5 0 R /G 6 0 R >> >> ";
+    return withRows(pageDrawing("/F Do\n", "<< " + kFontEntry + "/XObject << /F 5 0 R >> >>")
+            + QList<Body> { { 5, storedForm(drawing, resources) }, { 6, storedForm(other, resources) } },
+        rowsInOrder(6));
+}
+
+// A page (3) that lists two drawings (4 and 6), `first` after the receipt's lines and `second`,
+// which the PDF library reads as one with a space between them, and form F (5) `form`, which the
+// page's resources name.
+inline QByteArray pageOfTwoDrawings(const QByteArray& first, const QByteArray& second, const QByteArray& form)
+{
+    QList<Body> bodies = pageDrawing(first, "<< " + kFontEntry + "/XObject << /F 5 0 R >> >>");
+    bodies[2].text.replace("/Contents 4 0 R", "/Contents [4 0 R 6 0 R]");
+    return withRows(bodies + QList<Body> { { 5, form }, { 6, flateStream(second) } }, rowsInOrder(6));
+}
+
+// A page that fills with tiling pattern P (object 5), whose cell draws `cell` with resources naming
+// P and form F (object 6), F's drawing `form` with the same resources.
+inline QByteArray patternDrawn(const QByteArray& cell, const QByteArray& form = "0 0 m 1 1 l S")
+{
+    const QByteArray resources = "/Resources << /Pattern << /P 5 0 R >> /XObject << /F 6 0 R >> >> ";
+    const QByteArray pattern = "<< /Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                               "/XStep 10 /YStep 10 "
+        + resources + "/Length " + QByteArray::number(cell.size()) + " >>\nstream\n" + cell + "\nendstream";
+    return withRows(
+        pageDrawing("/Pattern cs /P scn 0 0 595 842 re f\n", "<< " + kFontEntry + "/Pattern << /P 5 0 R >> >>")
+            + QList<Body> { { 5, pattern }, { 6, storedForm(form, resources) } },
+        rowsInOrder(6));
+}
+
+// A page whose drawing inflates to `bytes` of spaces, its dictionary naming its filter in `depth`
+// dictionaries each inside the one before, as well as its own /Filter.
+inline QByteArray filterInNestedDictionaries(int depth, qsizetype bytes)
+{
+    const QByteArray packed = deflated(QByteArray(bytes, ' '));
+    const QByteArray nested
+        = QByteArray("/A << /Filter /FlateDecode ").repeated(depth) + QByteArray(">> ").repeated(depth);
+    return pdf({ "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>",
+        "<< /Filter /FlateDecode " + nested + "/Length " + QByteArray::number(packed.size()) + " >>\nstream\n" + packed
+            + "\nendstream" });
+}
+
+// `count` pages sharing one resources dictionary that names `count` forms, each page drawing one.
+inline QByteArray sharedResourcesOfManyForms(int count)
+{
+    // The catalogue is object 1, its pages 2, the resources 3, a form 4 and the pages 5 on.
+    QByteArray names;
+    QByteArray kids;
+    for (int at = 0; at < count; ++at) {
+        names += "/F" + QByteArray::number(at) + " 4 0 R ";
+        kids += QByteArray::number(5 + at) + " 0 R ";
+    }
+    QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>",
+        "<< /XObject << " + names + ">> >>", storedForm("0 0 m 1 1 l S") };
+    const QByteArray drawing = flateStream("/F7 Do");
+    for (int at = 0; at < count; ++at)
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources 3 0 R /Contents "
+            + QByteArray::number(5 + count + at) + " 0 R >>");
+    for (int at = 0; at < count; ++at)
+        objects.append(drawing);
     return pdf(objects);
 }
 

@@ -46,6 +46,21 @@ struct Box {
     QString key; // the name with its place among boxes of that name, the same in the place opened again
 };
 
+// The label of the form row the field stands in, or the name the program gives what holds it.
+QString labelOf(QWidget* field, QWidget* edit)
+{
+    QString label = !field->objectName().isEmpty() ? field->objectName() : edit->objectName();
+    for (QWidget* up = field; up && label.isEmpty(); up = up->parentWidget()) {
+        if (auto* row = qobject_cast<Row*>(up))
+            label = row->label()->text();
+        else if (auto* formRow = qobject_cast<FormRow*>(up))
+            label = formRow->label()->text();
+        else if (!up->objectName().isEmpty() && up != field)
+            label = up->objectName() + u" box"_s;
+    }
+    return label;
+}
+
 Kind kindOf(QWidget* field, QWidget* edit)
 {
     if (qobject_cast<QPlainTextEdit*>(edit))
@@ -60,27 +75,15 @@ Kind kindOf(QWidget* field, QWidget* edit)
         return Kind::rate;
     for (QWidget* up = field; up; up = up->parentWidget()) {
         if (qobject_cast<TaxIDField*>(up))
-            return Kind::taxID;
+            return Kind::code;
     }
-    // The simple regime's tax number is a plain box, of a code all the same.
-    if (field->objectName() == u"taxID"_s)
-        return Kind::taxID;
+    // The boxes of the other codes: the simple regime's tax number, the PAN, the LUT's reference,
+    // the bank's account number and codes, the UPI ID, an item's and a line's HSN or SAC code.
+    static const QStringList codes { u"taxID"_s, u"pan"_s, u"lutReference"_s, u"bankAccountNumber"_s, u"bankIFSC"_s,
+        u"bankSWIFT"_s, u"bankIBAN"_s, u"upiID"_s, u"HSN / SAC"_s, u"lineHSN box"_s };
+    if (codes.contains(labelOf(field, edit)))
+        return Kind::code;
     return Kind::text;
-}
-
-// The label of the form row the field stands in, or the name the program gives what holds it.
-QString labelOf(QWidget* field, QWidget* edit)
-{
-    QString label = !field->objectName().isEmpty() ? field->objectName() : edit->objectName();
-    for (QWidget* up = field; up && label.isEmpty(); up = up->parentWidget()) {
-        if (auto* row = qobject_cast<Row*>(up))
-            label = row->label()->text();
-        else if (auto* formRow = qobject_cast<FormRow*>(up))
-            label = formRow->label()->text();
-        else if (!up->objectName().isEmpty() && up != field)
-            label = up->objectName() + u" box"_s;
-    }
-    return label;
 }
 
 // The box as a person names it: as a screen reader says it, or, for a box that says no name, by
@@ -243,7 +246,7 @@ QString saidAs(const Box& box, const QString& value)
             return day->formatted(u"d MMM yyyy");
         break;
     case Kind::text:
-    case Kind::taxID:
+    case Kind::code:
     case Kind::lines:
         break;
     }

@@ -28,12 +28,12 @@ bool insertedInto(const QString& before, const QString& inserted, const QString&
     return false;
 }
 
-// Whether the box shows `before` with `inserted` put in at one place: for a tax number, perhaps in
-// the clean form some of its boxes write it in.
+// Whether the box shows `before` with `inserted` put in at one place: for a code, perhaps in the
+// clean form some of the boxes of a tax number write it in.
 bool insertedInto(Kind kind, const QString& before, const QString& inserted, const QString& after)
 {
     return insertedInto(before, inserted, after)
-        || (kind == Kind::taxID && insertedInto(cleaned(before), cleaned(inserted), cleaned(after)));
+        || (kind == Kind::code && insertedInto(cleaned(before), cleaned(inserted), cleaned(after)));
 }
 
 // A paste by Ctrl+V or Shift+Insert over the whole of the box's text: of plain text, of a clipboard
@@ -99,9 +99,9 @@ void WaysInAtRandom::pasteInto(int index, bool alone)
     putIn(box, text);
     checkShows(box, keys);
     checkRefusalHeard(box, keys);
-    // Ctrl+Z takes the paste back, as one step, to what it replaced (a tax number, which the box
-    // writes in its clean form, is left out).
-    if (box.kind != Kind::taxID && chance(emptiedFirst ? 70 : 30)) {
+    // Ctrl+Z takes the paste back, as one step, to what it replaced (a code, which some boxes of a
+    // tax number write in its clean form, is left out).
+    if (box.kind != Kind::code && chance(emptiedFirst ? 70 : 30)) {
         step(u"Ctrl+Z in "_s + box.name);
         Typist::key(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         expect(box).pending = pendingBefore;
@@ -140,7 +140,7 @@ void WaysInAtRandom::middleClickInto(int index)
     m_in = focusedBox();
     if (was >= 0 && was != index && m_in != was)
         left(m_boxes.at(was), u"the middle button in "_s + box.name);
-    if (bringsNothing(text) && box.kind != Kind::text && box.kind != Kind::taxID && box.kind != Kind::lines) {
+    if (bringsNothing(text) && box.kind != Kind::text && box.kind != Kind::code && box.kind != Kind::lines) {
         if (shownIn(box) != shownBefore || heldBy(box) != heldBefore)
             fail(u"the middle button pasted \u00AB"_s + readable(text)
                 + u"\u00BB, which brings nothing anyone can see, into "_s + box.name + u", which went from \u00AB"_s
@@ -148,7 +148,7 @@ void WaysInAtRandom::middleClickInto(int index)
                 + u"\u00BB ("_s + heldBy(box) + u")"_s);
         return;
     }
-    if (box.kind == Kind::text || box.kind == Kind::taxID || box.kind == Kind::lines) {
+    if (box.kind == Kind::text || box.kind == Kind::code || box.kind == Kind::lines) {
         const QString before = pendingBefore ? keptText(box.kind, *pendingBefore) : shownBefore;
         const QString now = shownIn(box);
         if (!insertedInto(box.kind, before, keptText(box.kind, text), now))
@@ -286,7 +286,7 @@ void WaysInAtRandom::dropOnto(int index)
         left(source, u"a drop on "_s + target.name);
         m_in = focusedBox();
     }
-    if (target.kind == Kind::text || target.kind == Kind::taxID || target.kind == Kind::lines) {
+    if (target.kind == Kind::text || target.kind == Kind::code || target.kind == Kind::lines) {
         // A box of text takes the text where it was dropped.
         const QString now = shownIn(target);
         if (taken && !insertedInto(target.kind, targetBefore, keptText(target.kind, text), now))

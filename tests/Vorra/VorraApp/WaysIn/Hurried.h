@@ -49,7 +49,7 @@ void WaysInAtRandom::hurry()
         return;
     QList<int> figures;
     for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::taxID && m_boxes.at(i).kind != Kind::lines)
+        if (m_boxes.at(i).kind != Kind::text && m_boxes.at(i).kind != Kind::code && m_boxes.at(i).kind != Kind::lines)
             figures.append(i);
     }
     if (figures.isEmpty())

@@ -1,7 +1,9 @@
 #pragma once
 
 // The ways in by the keyboard: keys typed one at a time at a person's pace (what no key types
-// committed as an input method commits it, or brought by a key of its own), a key held until the
+// committed as an input method commits it, or brought by a key of its own; among a date's keys, now
+// and then one that brings no text, or a character composed and committed by an input method), a
+// key held until the
 // desktop repeats it, a box emptied, Return and Tab, the key that opens a box's menu, and a click
 // beside the box. (Escape is in Escape.h, keys several in a row as one burst in KeyRuns.h.)
 
@@ -10,7 +12,11 @@
 
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QTextCharFormat>
 #include <QTimer>
+
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -66,26 +72,79 @@ void WaysInAtRandom::clickIntoBox(const Box& box, bool onTheDay)
         left(box, u"a click into it"_s);
 }
 
+// What an input method sends where the keyboard's focus object is (in a date field, its box): the
+// text, committed; `composed` first, a character at a time, as it is composed (as an input method's
+// entry of a character by its code point composes «u35» for «5»), then an empty event.
+void commitByInputMethod(const QString& text, const QString& composed = {})
+{
+    const auto send = [](QInputMethodEvent& event) {
+        if (QObject* to = QGuiApplication::focusObject())
+            QApplication::sendEvent(to, &event);
+    };
+    for (qsizetype length = 1; length <= composed.size(); ++length) {
+        QInputMethodEvent composing(composed.left(length),
+            { { QInputMethodEvent::TextFormat, 0, int(length), QTextCharFormat() },
+                { QInputMethodEvent::Cursor, int(length), 1, QVariant() } });
+        send(composing);
+        Typist::settle();
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    send(commit);
+    if (!composed.isEmpty()) {
+        QInputMethodEvent done;
+        send(done);
+    }
+}
+
+// The keys that bring no text and neither move nor commit, as the desktop hands them on: none
+// changes what a box holds, and none ends a date's typing.
+struct NoTextKey {
+    int key;
+    const char16_t* name;
+};
+constexpr NoTextKey kNoTextKeys[] = {
+    { Qt::Key_VolumeUp, u"Volume Up" },
+    { Qt::Key_VolumeMute, u"Mute" },
+    { Qt::Key_Katakana, u"Katakana" },
+    { Qt::Key_Insert, u"Insert" },
+    { Qt::Key_Pause, u"Pause" },
+    { Qt::Key_ScrollLock, u"Scroll Lock" },
+};
+
 // Keys one at a time, each 40 to 700 ms after the one before by the keyboard's clock, the event loop
 // turning between them; now and then a real pause, in which the program's timers run as they do
 // between a person's keys. A character no one sees that no key types comes by a key of its own
-// `ownKey` times in a hundred, else as an input method commits it.
-void WaysInAtRandom::typeKeys(const QString& text, int ownKey)
+// `ownKey` times in a hundred, else as an input method commits it. Each key after the first comes an
+// odd way `odd` times in a hundred, said with the step: after a key that brings no text, or, a
+// character of plain ASCII, composed by its code point and committed by an input method.
+void WaysInAtRandom::typeKeys(const QString& text, int ownKey, int odd)
 {
+    bool first = true;
     for (const char32_t c : codePoints(text)) {
         const QString typed = fromCodePoints({ c });
+        const bool oddly = !std::exchange(first, false) && chance(odd);
+        const bool composed = oddly && c >= 0x20 && c < 0x7F && chance(50);
+        if (oddly && !composed) {
+            const NoTextKey& noText = kNoTextKeys[pick(int(std::size(kNoTextKeys)))];
+            alsoSaid(u", "_s + QString::fromUtf16(noText.name) + u" before \u00AB"_s + readable(typed) + u"\u00BB"_s);
+            const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
+            sendTyped(QEvent::KeyPress, noText.key, QString(), at);
+            Typist::settle();
+            sendTyped(QEvent::KeyRelease, noText.key, QString(), at + 8);
+        }
         const quint64 at = Typist::keyboardClock() += quint64(40 + pick(660));
         int key = c < 0x80 ? keyFor(QChar(c)) : Qt::Key_unknown;
         // A key of its own brings a character no one sees now and then, as a Persian keyboard's
         // Shift+Space brings a non-joiner: the key is the character itself.
         if (key == Qt::Key_unknown && c >= 0x80 && isUnseen(c) && chance(ownKey))
             key = int(c);
-        if (key == Qt::Key_unknown) {
+        if (composed) {
+            alsoSaid(u", \u00AB"_s + typed + u"\u00BB composed and committed by an input method"_s);
+            commitByInputMethod(typed, u"u"_s + QString::number(uint(c), 16));
+        } else if (key == Qt::Key_unknown) {
             // What no key types, an input method (or a compose key) commits into the box.
-            QInputMethodEvent commit;
-            commit.setCommitString(typed);
-            if (QWidget* to = Typist::keysGoTo())
-                QApplication::sendEvent(to, &commit);
+            commitByInputMethod(typed);
         } else {
             sendTyped(QEvent::KeyPress, key, typed, at);
             Typist::settle();
@@ -137,20 +196,22 @@ void WaysInAtRandom::typeInto(int index, QString text, bool arrive)
     putIn(box, text);
     expect(box).typingDate = box.kind == Kind::day;
     // A date's keys that bring nothing anyone sees come mostly as keys of their own, which the field
-    // hears as keys.
+    // hears as keys; and among a date's keys, now and then one that brings no text, or a character an
+    // input method commits, neither of which ends its typing.
     const int ownKey = box.kind == Kind::day ? 85 : 50;
-    typeKeys(first, ownKey);
+    const int odd = box.kind == Kind::day ? 12 : 0;
+    typeKeys(first, ownKey, odd);
     if (away) {
         otherWindowTakesTheKeyboard();
         if (focusedBox() != index)
             fail(box.name + u" lost the keyboard to another window for good"_s);
-        typeKeys(rest, ownKey);
+        typeKeys(rest, ownKey, odd);
     }
     if (arrive) {
         filesArrive(index);
         if (m_over)
             return;
-        typeKeys(rest, ownKey);
+        typeKeys(rest, ownKey, odd);
     }
     checkShows(box, u"the keys"_s);
     if (!onItsWay(box))

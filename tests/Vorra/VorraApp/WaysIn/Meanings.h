@@ -12,7 +12,8 @@
 // date stands for none.
 //
 // What a box keeps of a text: a box of one line keeps one line (a line break becomes a space, none
-// beside a blank or at either end), and a box of a tax number no blank at all; no box keeps a
+// beside a blank or at either end), and a box of a code (a tax number, a PAN, a bank's code or
+// account number, a UPI ID, an HSN code) no blank at all; no box keeps a
 // character no one sees, told by the character's own Unicode properties (a control or format
 // character, a line or paragraph separator, one a renderer ignores), but for the joiners that spell a
 // word in a name or a text (after a virama, or a non-joiner between letters that join), which a box
@@ -34,7 +35,7 @@ namespace {
 namespace WaysIn {
 
 // What a box holds, as the books keep it.
-enum class Kind { money, quantity, rate, day, text, taxID, lines };
+enum class Kind { money, quantity, rate, day, text, code, lines };
 
 // What changes what a text means in a box of the kind.
 struct Traits {
@@ -99,7 +100,7 @@ QList<Meant> table(Kind kind)
             { u"31 Jun 2026"_s }, { u"32/01/2026"_s }, { u"29 Feb 2027"_s }, { u"29/2/2027"_s }, { u"00/00/0000"_s },
             { u"1/1/0"_s } };
     case Kind::text:
-    case Kind::taxID:
+    case Kind::code:
     case Kind::lines:
         // Names as their own people write them: in Malayalam, Sinhala, Bengali, Marathi (each with a
         // joiner after a virama), Persian (a non-joiner between two letters that join), Hindi and
@@ -119,7 +120,7 @@ QList<Meant> table(Kind kind)
 
 // What a box of the kind keeps of a text put in it: a box of lines its line breaks and the joiners
 // that spell, a box of text one line with those joiners, a number or a date one line and nothing
-// else no one sees, a tax number, a code, nothing no one sees and no blank of any kind.
+// else no one sees, a code nothing no one sees and no blank of any kind.
 QString keptText(Kind kind, const QString& text)
 {
     switch (kind) {
@@ -127,7 +128,7 @@ QString keptText(Kind kind, const QString& text)
         return withoutUnseen(text, true, true);
     case Kind::text:
         return withoutUnseen(oneLine(text), true);
-    case Kind::taxID: {
+    case Kind::code: {
         QString code;
         for (const QChar c : withoutUnseen(text, false, true)) {
             if (!c.isSpace())
@@ -210,7 +211,7 @@ std::optional<QString> emptied(const Traits& traits)
     case Kind::day:
         return std::nullopt;
     case Kind::text:
-    case Kind::taxID:
+    case Kind::code:
     case Kind::lines:
         return QString();
     }
@@ -223,7 +224,7 @@ std::optional<QString> emptied(const Traits& traits)
 std::optional<QString> meaning(const Traits& traits, const QString& text)
 {
     const QString seen = keptText(traits.kind, text);
-    if (traits.kind == Kind::text || traits.kind == Kind::taxID || traits.kind == Kind::lines)
+    if (traits.kind == Kind::text || traits.kind == Kind::code || traits.kind == Kind::lines)
         return seen;
     if (seen.trimmed().isEmpty())
         return emptied(traits);

@@ -29,7 +29,7 @@ void asSeen(PartySnapshot& party)
     party.name = keptText(Kind::text, party.name);
     party.address = keptText(Kind::lines, party.address);
     party.email = keptText(Kind::text, party.email);
-    party.taxID = keptText(Kind::taxID, party.taxID);
+    party.taxID = keptText(Kind::code, party.taxID);
 }
 
 // The books as the eye reads them, and as the program is to read them: every name, address, e-mail
@@ -37,12 +37,12 @@ void asSeen(PartySnapshot& party)
 Library asSeen(Library books)
 {
     books.business.name = keptText(Kind::text, books.business.name);
-    books.business.taxID = keptText(Kind::taxID, books.business.taxID);
+    books.business.taxID = keptText(Kind::code, books.business.taxID);
     for (Client& client : books.clients) {
         client.name = keptText(Kind::text, client.name);
         client.address = keptText(Kind::lines, client.address);
         client.email = keptText(Kind::text, client.email);
-        client.taxID = keptText(Kind::taxID, client.taxID);
+        client.taxID = keptText(Kind::code, client.taxID);
     }
     for (Document& document : books.documents) {
         if (document.billTo)
@@ -123,7 +123,7 @@ QString inWords(const GSTR1& r)
 std::optional<QString> readUnlike(const QString& what, const QString& read, const QString& written, Kind kind)
 {
     const QString kept = keptText(kind, written);
-    if (read == kept || (kind == Kind::taxID && read == cleaned(kept)))
+    if (read == kept || (kind == Kind::code && read == cleaned(kept)))
         return std::nullopt;
     return u"\u00AB"_s + readable(read) + u"\u00BB as "_s + what + u", written as \u00AB"_s + readable(written)
         + u"\u00BB, which its box keeps as \u00AB"_s + readable(kept) + u"\u00BB"_s;
@@ -140,7 +140,7 @@ void WaysInAtRandom::checkReadAsKept(const Library& written)
             unlike.append(*differs);
     };
     compare(u"the business's name"_s, read.business.name, written.business.name, Kind::text);
-    compare(u"the business's GSTIN"_s, read.business.taxID, written.business.taxID, Kind::taxID);
+    compare(u"the business's GSTIN"_s, read.business.taxID, written.business.taxID, Kind::code);
     for (const Client& was : written.clients) {
         const std::optional<Client> is = read.client(was.id);
         if (!is) {
@@ -151,7 +151,7 @@ void WaysInAtRandom::checkReadAsKept(const Library& written)
         compare(u"the name"_s + whose, is->name, was.name, Kind::text);
         compare(u"the address"_s + whose, is->address, was.address, Kind::lines);
         compare(u"the e-mail"_s + whose, is->email, was.email, Kind::text);
-        compare(u"the GSTIN"_s + whose, is->taxID, was.taxID, Kind::taxID);
+        compare(u"the GSTIN"_s + whose, is->taxID, was.taxID, Kind::code);
     }
     for (const Document& was : written.documents) {
         const std::optional<Document> is = read.document(was.id);
@@ -163,7 +163,7 @@ void WaysInAtRandom::checkReadAsKept(const Library& written)
                 continue;
             compare(u"the "_s + party + u" name"_s + which, isParty->name, wasParty->name, Kind::text);
             compare(u"the "_s + party + u" address"_s + which, isParty->address, wasParty->address, Kind::lines);
-            compare(u"the "_s + party + u" GSTIN"_s + which, isParty->taxID, wasParty->taxID, Kind::taxID);
+            compare(u"the "_s + party + u" GSTIN"_s + which, isParty->taxID, wasParty->taxID, Kind::code);
         }
     }
     if (!unlike.isEmpty()) {

@@ -16,11 +16,11 @@ namespace {
 
 namespace WaysIn {
 
-// What the books keep for a text the box accepts: a tax number as typed or in its clean form
-// (upper case, letters and digits only).
+// What the books keep for a text the box accepts: a code as typed or in the clean form of a tax
+// number (upper case, letters and digits only).
 QStringList keptFor(const Box& box, const QString& value)
 {
-    if (box.kind == Kind::taxID && cleaned(value) != value)
+    if (box.kind == Kind::code && cleaned(value) != value)
         return { value, cleaned(value) };
     return { value };
 }
@@ -298,7 +298,7 @@ void WaysInAtRandom::checkKept(const Box& box, const QString& way, const QString
 void WaysInAtRandom::checkShows(const Box& box, const QString& way)
 {
     const Expect& e = expect(box);
-    if (!e.pending || box.kind == Kind::day || box.kind == Kind::taxID || !box.edit)
+    if (!e.pending || box.kind == Kind::day || box.kind == Kind::code || !box.edit)
         return;
     const QString wanted = keptText(box.kind, *e.pending);
     // A joiner typed last into a box of text waits there for the next letter while the box has the

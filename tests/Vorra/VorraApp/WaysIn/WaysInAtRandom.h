@@ -188,7 +188,7 @@ public:
     // ---- Keys (Keys.h, Desktop.h, Calendar.h)
     void clickIntoBox(const Box& box, bool onTheDay = false);
     void comeInto(int index, bool onTheDay = false);
-    void typeKeys(const QString& text, int ownKey = 50);
+    void typeKeys(const QString& text, int ownKey = 50, int odd = 0);
     void typeInto(int index, QString text = {}, bool arrive = false);
     void joinerThenReturn(int index);
     void holdKeyIn(int index);
@@ -285,6 +285,8 @@ public:
     bool chance(int percent) { return pick(100) < percent; }
     void fail(const QString& what) { m_failures.append(what); }
     void step(const QString& said);
+    // Words said of the step being taken, once it is under way.
+    void alsoSaid(const QString& said);
 
     // Which sequence runs, with the command that replays it; where it is, and what it found wrong,
     // each in words.

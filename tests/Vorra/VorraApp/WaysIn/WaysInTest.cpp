@@ -3,7 +3,8 @@
 // takes what later starts hand over). In every editor and sheet of the key census's places (and the
 // payment sheet opened by Return on its button, or by Return held there), random sequences of: keys
 // typed at a person's pace (what no key types committed as an input method commits it, or brought by
-// a key of its own), a key held until the desktop repeats it (its repeats marked as the X server
+// a key of its own; among a date's keys, now and then one that brings no text, or a character an
+// input method composes and commits), a key held until the desktop repeats it (its repeats marked as the X server
 // marks them, or not, as a busy machine hands them on), a box emptied, pastes by Ctrl+V and
 // Shift+Insert of plain text, of a clipboard holding only HTML, of characters no one sees alone and
 // of dates, taken back by Ctrl+Z, the middle button's paste, a text dragged from another box and
@@ -442,6 +443,14 @@ void WaysInAtRandom::step(const QString& said)
     touched(QString());
     static const bool timed = qEnvironmentVariableIsSet("VORRA_WAYS_IN_TELL");
     m_steps.append(timed ? u"["_s + QString::number(m_reader.ear().now() - m_sequenceAt) + u" ms] "_s + said : said);
+    alsoSaid(QString());
+}
+
+void WaysInAtRandom::alsoSaid(const QString& said)
+{
+    if (m_steps.isEmpty())
+        return;
+    m_steps.last() += said;
     crashNote() = (u"\nThe program crashed in sequence "_s + m_sequence + u", in "_s + m_where.place.name
         + u", after:\n    "_s + m_steps.join(u"\n    "_s) + u"\n"_s)
                       .toStdString();
