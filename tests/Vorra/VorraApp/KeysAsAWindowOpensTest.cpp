@@ -1,6 +1,6 @@
 // Keys typed on the heels of what opens a window, in the real program over the demo books: every kind
 // of press that opens a window (a menu's item let go or chosen with Return, a shortcut, Return on a
-// button, a click) and every kind of window it opens (a sheet, the settings, a question, the folder and
+// button or on a row, a click) and every kind of window it opens (a sheet, the settings, a question, the folder and
 // file choosers), the desktop passing the keyboard through another window of the program before it
 // gives it to the window opened, late. The keys go to the window they were typed for, in the order
 // typed: what they make is stored, never the digits left over, and nothing changes behind.
@@ -15,12 +15,14 @@
 #include "AppModel/Toast.h"
 #include "Books/DocMath.h"
 #include "Fixtures/SampleBooks.h"
+#include "Focus/RowFocus.h"
 #include "Platform/DesktopHooks.h"
 #include "Presses/KeyHold.h"
 #include "RootView/CoinSlot.h"
 #include "RootView/SheetHost.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -126,6 +128,11 @@ protected:
                 m_chosen = DesktopHooks::openPanel(types).join(u", "_s);
                 return QStringList();
             };
+            // A reminder handed to the mail app is noted by its subject, and goes nowhere.
+            model.mailer = [this](const Reminder::Draft& draft, const std::optional<QString>&) {
+                m_mailed = draft.subject;
+                return MailOutcome::taken();
+            };
         };
         LibraryStore(libraryPath()).save(Fixtures::demoLibrary(Day::today()));
         launchAndWait();
@@ -169,6 +176,7 @@ public:
         m_model->books().changeLib([this](Library& l) { l = m_fresh; });
         Toast::of(*m_model).dismiss();
         m_chosen.clear();
+        m_mailed.clear();
         DesktopKeys::giveKeyboard(window().windowHandle());
         Typist::settle();
     }
@@ -228,6 +236,7 @@ public:
     Library m_fresh;
     QUuid m_invoice;
     QString m_chosen;
+    QString m_mailed;
     QWidget m_another;
     QString m_wasCurrent;
 };
@@ -425,6 +434,19 @@ TEST_F(KeysAsAWindowOpensTest, KeysTypedAsAWindowOpensReachIt)
         { u"the settings, by Edit › Settings… let go"_s, vendorAtItsEnd,
             byItem(titleOf(u"editMenu"_s), u"Settings\u2026"_s, true), { Qt::Key_Tab, Qt::Key_X, Qt::Key_Y },
             settingsTyped, false },
+        { u"the reminder, by Return on an owed invoice's row, on its Remind"_s,
+            [](T& t) {
+                t.model().screenState().setReportTab(ReportTab::owedToYou);
+                t.model().screenState().setScreen(Screen::reports);
+                Typist::settle();
+                auto* list = t.window().findChild<QAbstractItemView*>(u"openInvoices"_s);
+                ASSERT_TRUE(list && list->model()->rowCount() > 0) << "no invoice is owed";
+                list->setFocus(Qt::TabFocusReason);
+                RowFocus::of(list)->setCurrent(0, 0);
+                Typist::settle();
+            },
+            byKey(Qt::Key_Return), { Qt::Key_X, Qt::Key_Y },
+            [](const T& t) { return t.m_mailed.endsWith(u"xy"_s) && t.m_mailed.count(u"xy"_s) == 1; } },
         { u"a question, by Return on Delete Client"_s, asked, byKey(Qt::Key_Return), { Qt::Key_Tab },
             [](const T& t) {
                 const std::optional<Client> client = t.lib().client(t.m_fresh.clients.last().id);
