@@ -219,6 +219,9 @@ private:
     // gone opens them there. And books saved into a folder are its own again.
     static void rememberBooksMoved(const QString& from, const QString& to);
     static void forgetBooksMovedFrom(const QString& folder);
+    // The books of the library folder at `from` are in `to` now, as `text` tells: a start that finds
+    // `from` gone opens them there, and the text is shown in its turn, offering to show the folder.
+    void tellFolderChanged(const QString& from, const QString& to, const QString& text);
     void recordWrite(const BooksWritten& written);
 
     std::shared_ptr<Scheduler> m_scheduler;
@@ -235,7 +238,7 @@ private:
     // The user's own books, held while the sample books are shown: a launch on them comes here,
     // and leaving the sample books finds them as they were left.
     LibraryLock m_ownBooks;
-    QString m_ownFolder;
+    std::optional<LibraryStore> m_ownStore;
     std::optional<QString> m_heldFolder;
     Scheduler::Handle m_heldWatch = 0;
     bool m_leaving = false;

@@ -72,32 +72,39 @@ void tellChange(const BooksWrite& write, BooksWritten& result)
 {
     if (!write.change)
         return;
-    const QString to = quoted(write.store.folder());
-    QString now;
-    QString later;
-    switch (write.change->kind) {
-    case FolderChange::Kind::moved:
-        now = u"The library folder was moved outside Vorra to "_s + to
-            + u", so your books are saved there now, with everything filed in it."_s;
-        later = u"While your books were open, their library folder was moved outside Vorra from "_s
-            + quoted(write.change->from) + u" to "_s + to
-            + u", so they were saved there, with everything filed in it."_s;
-        break;
-    case FolderChange::Kind::removed:
-        now = u"The library folder "_s + quoted(write.change->from)
-            + u" was removed outside Vorra, so your books were saved in a new folder, "_s + to + u"."_s
-            + leftBehind(write.books);
-        later = u"While your books were open, their library folder "_s + quoted(write.change->from)
-            + u" was removed outside Vorra, so they were saved in a new folder, "_s + to + u"."_s
-            + leftBehind(write.books);
-        break;
-    }
+    const ChangeTold told = changeTold(*write.change, write.store.folder(), write.books);
     result.change = write.change;
-    result.changeText = now;
-    write.store.addNote(later);
+    result.changeText = told.now;
+    write.store.addNote(told.later);
+}
+
+// The folder written into, held: the one the books were opened from, or the one the write made.
+HeldFolder writtenFolder(const LibraryStore& store)
+{
+    return store.openedFolder().isHeld() ? store.openedFolder() : HeldFolder::at(store.folder());
 }
 
 } // namespace
+
+ChangeTold changeTold(const FolderChange& change, const QString& to, const Library& books)
+{
+    const QString quotedTo = quoted(to);
+    switch (change.kind) {
+    case FolderChange::Kind::moved:
+        return { u"The library folder was moved outside Vorra to "_s + quotedTo
+                + u", so your books are saved there now, with everything filed in it."_s,
+            u"While your books were open, their library folder was moved outside Vorra from "_s + quoted(change.from)
+                + u" to "_s + quotedTo + u", so they were saved there, with everything filed in it."_s };
+    case FolderChange::Kind::removed:
+        return { u"The library folder "_s + quoted(change.from)
+                + u" was removed outside Vorra, so your books were saved in a new folder, "_s + quotedTo + u"."_s
+                + leftBehind(books),
+            u"While your books were open, their library folder "_s + quoted(change.from)
+                + u" was removed outside Vorra, so they were saved in a new folder, "_s + quotedTo + u"."_s
+                + leftBehind(books) };
+    }
+    return {};
+}
 
 BooksWritten writeBooks(const BooksWrite& write)
 {
@@ -113,7 +120,7 @@ BooksWritten writeBooks(const BooksWrite& write)
         name = *write.aside;
         note = write.asideNote;
     } else if (write.heldBy) {
-        name = newAsideName(write.store.folder());
+        name = newAsideName(write.store.location());
         note = capitalised(describeHolder(*write.heldBy))
             + u" has opened this library, so your books were saved beside it as "_s + quoted(name) + u"."_s;
         later = keptLater(name, describeHolder(*write.heldBy) + u" had opened this library"_s);
@@ -124,14 +131,14 @@ BooksWritten writeBooks(const BooksWrite& write)
                 write.store.save(write.books);
                 result.written = true;
                 result.file = FileStamp::of(write.store.fileURL());
-                result.folder = FolderIdentity::of(write.store.folder());
+                result.folder = writtenFolder(write.store);
                 tellChange(write, result);
             } catch (const std::exception& error) {
                 result.message = UserError::textOf(error);
             }
             return result;
         }
-        name = newAsideName(write.store.folder());
+        name = newAsideName(write.store.location());
         note = u"The library file was changed outside Vorra, so your books were saved beside it as "_s + quoted(name)
             + u"."_s;
         later = keptLater(name, u"the library file had been changed outside Vorra"_s);
@@ -145,9 +152,9 @@ BooksWritten writeBooks(const BooksWrite& write)
                 = LibraryStore::StoreError::tooLarge(bytes.size(), write.store.largestFile()).errorDescription();
             return result;
         }
-        writeFileAtomically(QDir(write.store.folder()).filePath(name), bytes);
+        writeFileAtomically(QDir(write.store.location()).filePath(name), bytes);
         result.written = true;
-        result.folder = FolderIdentity::of(write.store.folder());
+        result.folder = writtenFolder(write.store);
         result.aside = name;
         result.asideNote = note;
         result.message = note;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LibraryStore/FileStamp.h"
-#include "LibraryStore/FolderIdentity.h"
+#include "LibraryStore/HeldFolder.h"
 #include "LibraryStore/LibraryLock.h"
 #include "LibraryStore/LibraryStore.h"
 #include "Models/Library.h"
@@ -68,13 +68,21 @@ struct BooksWritten {
     QString asideNote;
     // The user text of a failure, or of where the books went instead of the library file.
     std::optional<QString> message;
-    // The library folder written into, where it lay and which folder it was.
+    // The library folder written into, where it lay and the folder itself, held.
     QString folderPath;
-    std::optional<FolderIdentity> folder;
+    HeldFolder folder;
     // The change of the library folder told, and what the user is told of it at once.
     std::optional<FolderChange> change;
     QString changeText;
 };
+
+// What is told of the library folder moved or removed outside Vorra, the books' folder now being
+// `to`: at once, and by the note beside them at the next start.
+struct ChangeTold {
+    QString now;
+    QString later;
+};
+ChangeTold changeTold(const FolderChange& change, const QString& to, const Library& books);
 
 // Writes the books into the library file when it is still the one expected (or is gone), else
 // beside it under a new name. Where the books went beside the library file for the first time, or

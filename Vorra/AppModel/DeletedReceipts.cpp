@@ -3,11 +3,10 @@
 #include "AppModel.h"
 #include "OpenBooks.h"
 
-#include "LibraryStore/LibraryStore.h"
-
 DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
     : m_model(&model)
     , m_folder(OpenBooks::of(model).store().folder())
+    , m_store(OpenBooks::of(model).store())
     , m_expense(deleted.id)
     , m_files(deleted.attachments)
 {
@@ -67,9 +66,8 @@ void DeletedReceipts::moveIfDue()
         return;
     }
     // Other books are open now: the files move within the folder they belong to.
-    const LibraryStore store(m_folder);
     for (const Attachment& attachment : std::as_const(m_files)) {
         if (!m_namedElsewhere.contains(attachment.path) && !books.heldReceipts().holds(m_folder, attachment.path))
-            store.removeAttachment(attachment);
+            m_store.removeAttachment(attachment);
     }
 }

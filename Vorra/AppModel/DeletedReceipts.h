@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LibraryStore/LibraryStore.h"
 #include "Models/Expense.h"
 
 #include <QList>
@@ -18,7 +19,8 @@ class AppModel;
 // back; a file the books still name, which another expense holds or another delete keeps, stays.
 // While its Undo is on offer, the deleted expense holds its files as an expense does (HeldReceipts).
 // Undo and the move belong to the folder the delete was made in: when other books are open by then,
-// the files move within that folder, but for those another expense named at the delete.
+// the files move within that folder where it lies now, but for those another expense named at the
+// delete.
 class DeletedReceipts {
 public:
     // Of the expense just taken out of the model's books.
@@ -41,6 +43,7 @@ private:
 
     QPointer<AppModel> m_model;
     QString m_folder;
+    LibraryStore m_store; // of the books the delete was made in, holding their folder
     QUuid m_expense;
     QList<Attachment> m_files;
     QStringList m_namedElsewhere; // the stored paths another expense named at the delete

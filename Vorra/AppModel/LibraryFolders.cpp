@@ -11,7 +11,17 @@ using namespace Qt::Literals::StringLiterals;
 void AppModel::leaveSample()
 {
     m_books.setIsSample(false);
-    load(libraryFolder());
+    // The user's own books open where their folder lies now: renamed while the sample books were
+    // shown, it is found by its identity, and told as a rename is.
+    const std::optional<LibraryStore> own = std::exchange(m_ownStore, std::nullopt);
+    const std::optional<QString> now = own ? own->whereNow() : std::nullopt;
+    load(now.value_or(libraryFolder()));
+    if (now && *now != own->folder() && m_books.m_loaded) {
+        const FolderChange change { FolderChange::Kind::moved, own->folder() };
+        const ChangeTold told = changeTold(change, *now, m_books.m_lib);
+        m_books.m_store.addNote(told.later);
+        tellFolderChanged(change.from, *now, told.now);
+    }
     if (!m_books.m_lib.onboarded)
         m_screenState.setSheet(Sheet::onboarding());
 }
@@ -26,16 +36,15 @@ void AppModel::leaveSampleForFiles()
 
 void AppModel::followLibraryFolder()
 {
-    // The folder known by its identity, as the books were opened or last saved: while its path, or
-    // a link at its path, leads to it, the books go there.
-    const std::optional<FolderIdentity> opened = m_books.m_store.openedFolder();
+    // The store knows where the folder it holds lies now: while its path, or a link at its path,
+    // leads to it, the books go there.
     const QString from = m_books.m_store.folder();
-    if (!opened || FolderIdentity::of(from) == opened)
+    std::optional<QString> to = m_books.m_store.whereNow();
+    if (to == from)
         return;
-    // Moved on its disk: the lock's hold on it finds it, its receipts with it. Removed: a new folder
-    // of the books' own, never a new half of a library at the old path.
+    // Moved on its disk: the books follow it, its receipts with it. Removed: a new folder of the
+    // books' own, never a new half of a library at the old path.
     FolderChange change { FolderChange::Kind::moved, m_disk.change ? m_disk.change->from : from };
-    std::optional<QString> to = m_disk.lock.folder() == opened ? m_disk.lock.whereNow() : std::nullopt;
     if (!to) {
         change.kind = FolderChange::Kind::removed;
         to = newFolderForBooks(from);
@@ -45,10 +54,10 @@ void AppModel::followLibraryFolder()
     }
     LibraryStore store = m_books.m_store.withFolder(*to);
     if (change.kind == FolderChange::Kind::moved) {
-        store.setOpenedFolder(opened);
+        store.setOpenedFolder(m_books.m_store.openedFolder());
     } else {
         // The new folder holds no library file yet, and the books are its own from the first save.
-        store.setOpenedFolder(FolderIdentity::of(*to));
+        store.setOpenedFolder(HeldFolder::at(*to));
         m_disk.file.reset();
         m_disk.aside.reset();
         m_disk.asideNote.clear();

@@ -144,7 +144,8 @@ struct AppModel::LoadOutcome {
     std::optional<Library> library;
     std::optional<QString> error;
     std::optional<FileStamp> file;
-    std::optional<FolderIdentity> folder;
+    // The folder read from, held: the books follow it wherever it is renamed while they are open.
+    HeldFolder folder;
     // The expense list's order and searched texts, worked out with the books where they were read.
     std::shared_ptr<ExpenseList> expenses;
     // The ids of the expenses, for finding one by its id.
@@ -189,7 +190,7 @@ AppModel::LoadOutcome AppModel::readBooks(const LibraryStore& store)
     try {
         // Taken before reading: a file replaced while it is read then counts as replaced.
         outcome.file = FileStamp::of(store.fileURL());
-        outcome.folder = FolderIdentity::of(store.folder());
+        outcome.folder = HeldFolder::at(store.folder());
         outcome.library = store.load();
         if (outcome.library)
             outcome.note = store.note();

@@ -30,8 +30,11 @@ std::shared_ptr<RefusedPDFs> OpenBooks::refusedPDFs() const
 
 std::shared_ptr<FiledReceipts> OpenBooks::filedReceipts() const
 {
-    if (!m_filedReceipts || m_filedReceipts->folder() != m_store.folder())
-        m_filedReceipts = std::make_shared<FiledReceipts>(m_store.folder());
+    // Of the folder the store holds: another path, or the folder first opened or made there, is
+    // another folder.
+    if (!m_filedReceipts || m_filedReceipts->store().folder() != m_store.folder()
+        || m_filedReceipts->store().openedFolder().identity() != m_store.openedFolder().identity())
+        m_filedReceipts = std::make_shared<FiledReceipts>(m_store);
     return m_filedReceipts;
 }
 

@@ -64,7 +64,7 @@ QString resolved(const QString& path)
 // plain file (never a link, which the write would follow).
 bool staysInLibrary(const LibraryStore& store, const QString& label, const QString& path)
 {
-    const QString library = resolved(store.folder());
+    const QString library = resolved(store.location());
     if (library.isEmpty() || resolved(QFileInfo(path).path()) != library + u"/Invoices/"_s + label)
         return false;
     std::error_code error;

@@ -80,7 +80,7 @@ void AppModel::openSample()
         // The user's own books stay this program's while the sample books are shown: a launch
         // on them hands its files here, and no other program opens them meanwhile.
         m_ownBooks = std::move(m_disk.lock);
-        m_ownFolder = m_books.m_store.folder();
+        m_ownStore = m_books.m_store;
     }
     m_books.setIsSample(true);
     load(folder);

@@ -56,7 +56,7 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
     // Books other than the sample books were opened: the user's own are no longer kept aside.
     if (!m_books.m_isSample) {
         m_ownBooks = LibraryLock();
-        m_ownFolder.clear();
+        m_ownStore.reset();
     }
     noteHeldFolder();
     return holder;
@@ -64,8 +64,8 @@ std::optional<LibraryLock::Holder> AppModel::lockBooks()
 
 std::optional<QString> AppModel::heldFolder() const
 {
-    if (m_ownBooks.isHeld())
-        return m_ownFolder;
+    if (m_ownBooks.isHeld() && m_ownStore)
+        return m_ownStore->folder();
     if (m_disk.lock.holds(m_books.m_store.folder()))
         return m_books.m_store.folder();
     return std::nullopt;
@@ -125,11 +125,14 @@ void AppModel::recordWrite(const BooksWritten& written)
         // there.
         if (m_disk.change == written.change)
             m_disk.change.reset();
-        rememberBooksMoved(written.change->from, written.folderPath);
-        const QString folder = written.folderPath;
-        m_toast->showInTurn(written.changeText, u"exclamationmark.triangle"_s,
-            { u"Show Library"_s, [this, folder] { reveal(folder); } });
+        tellFolderChanged(written.change->from, written.folderPath, written.changeText);
     }
+}
+
+void AppModel::tellFolderChanged(const QString& from, const QString& to, const QString& text)
+{
+    rememberBooksMoved(from, to);
+    m_toast->showInTurn(text, u"exclamationmark.triangle"_s, { u"Show Library"_s, [this, to] { reveal(to); } });
 }
 
 void AppModel::startBackgroundSave()

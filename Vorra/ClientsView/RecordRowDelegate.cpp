@@ -19,8 +19,6 @@ namespace {
 constexpr int kRecordPadX = 10;
 constexpr int kRecordPadY = 8;
 constexpr int kLineGap = 2;
-// The least room the second line keeps before the amount: a word space and a little more.
-constexpr int kLeastGap = 4;
 constexpr qreal kRadius = 9;
 constexpr qreal kOutline = 1.4;
 
@@ -134,7 +132,7 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setFont(recordAmountFont());
         painter->setPen(Theme::color(amountColor, a));
         painter->drawText(QPoint(right - width, secondTop + smallMetrics.ascent()), amount);
-        secondRight -= width + kLeastGap;
+        secondRight -= width + Theme::Space::beforeAmount;
     }
 
     const int room = std::max(0, right - left);

@@ -25,8 +25,6 @@ constexpr int kPadTop = 9;
 constexpr int kPadBottom = 13; // the torn edge
 constexpr int kExpenseMark = 26;
 constexpr int kTagHeight = 15;
-// The least room a text of the second line keeps before the amount: a word space and a little more.
-constexpr int kLeastGap = 4;
 const QString kNoCategoryColor = u"7D7466"_s;
 
 const QFont& expenseAmountFont()
@@ -311,13 +309,13 @@ ExpenseRowDelegate::DetailLine ExpenseRowDelegate::detailLine(
 {
     // The day and the category take the whole line up to a word space before the amount.
     const QFontMetrics metrics(Theme::Typo::small());
-    const int room = std::max(0, amountLeft - kLeastGap - left);
+    const int room = std::max(0, amountLeft - Theme::Space::beforeAmount - left);
     DetailLine line;
     const QString day = expense.date.formatted(u"d MMM");
     line.day = metrics.elidedText(day, Qt::ElideRight, room);
     line.dayRect = QRect(left, top, room, metrics.height());
     const int categoryLeft = left + metrics.horizontalAdvance(day) + 5;
-    const int categoryRoom = amountLeft - kLeastGap - categoryLeft;
+    const int categoryRoom = amountLeft - Theme::Space::beforeAmount - categoryLeft;
     if (categoryRoom > 0) {
         const std::optional<Category> category = OpenBooks::of(m_model).lib().category(expense.categoryID);
         line.category

@@ -30,7 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kPickerWidth = 260;
+constexpr int kPurposePickerWidth = 260;
 
 QString tagOf(const std::optional<QUuid>& id)
 {
@@ -60,8 +60,8 @@ void fill(PopUpPicker* picker, QList<QPair<QString, QString>>& shown, const QLis
 PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     : Card(Theme::Space::l, Surface::raised, parent)
     , m_binding(binding)
-    , m_client(new PopUpPicker(kPickerWidth))
-    , m_project(new PopUpPicker(kPickerWidth))
+    , m_client(new PopUpPicker(kPurposePickerWidth))
+    , m_project(new PopUpPicker(kPurposePickerWidth))
     , m_projectName(new KField(u"Project name"_s))
     , m_newProject(new LinkButton(u"New…"_s, Theme::Typo::small(), Theme::tin))
     , m_billable(new QCheckBox(u"Billable to the client"_s))
@@ -74,7 +74,7 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     // The pickers keep one width whatever they list, so "New…" stays put from one expense to the
     // next and the two stand flush, as the name box that stands in for the project picker does.
     for (PopUpPicker* picker : { m_client, m_project })
-        picker->setSteadyWidth(kPickerWidth);
+        picker->setSteadyWidth(kPurposePickerWidth);
     m_client->setObjectName(u"clientPicker"_s);
     m_client->setAccessibleName(u"Client"_s);
     connect(m_client, &QComboBox::activated, this, [this, &binding](int index) {
@@ -89,7 +89,7 @@ PurposeCard::PurposeCard(const ExpenseBinding& binding, QWidget* parent)
     });
     m_projectName->setObjectName(u"newProjectName"_s);
     Accessible::setName(m_projectName, u"Project name"_s);
-    m_projectName->setFixedWidth(kPickerWidth);
+    m_projectName->setFixedWidth(kPurposePickerWidth);
     m_projectName->hide();
     connect(m_projectName, &KField::textEdited, this, [this, &binding](const QString& name) {
         if (m_namedProject)

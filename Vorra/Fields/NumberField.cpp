@@ -16,7 +16,7 @@
 
 namespace {
 
-bool isBlank(const QString& text)
+bool isBlankText(const QString& text)
 {
     return text.trimmed().isEmpty();
 }
@@ -117,7 +117,7 @@ std::optional<qint64> NumberField::accepted(const QString& text) const
 NumberField::Reading NumberField::reading(const QString& text, TextBox::Way way) const
 {
     using Verdict = Reading::Verdict;
-    if (isBlank(text)) {
+    if (isBlankText(text)) {
         // Emptied, a box stands for the number the field says, if any.
         if (const std::optional<qint64> number = blankNumber())
             return { Verdict::number, *number, {} };

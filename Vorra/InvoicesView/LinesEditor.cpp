@@ -59,7 +59,7 @@ private:
 
 namespace {
 
-bool isBlank(const Line& line)
+bool isBlankLine(const Line& line)
 {
     return line.name.isEmpty() && line.priceMinor == 0;
 }
@@ -296,7 +296,7 @@ void LinesEditor::addFromCatalogue(const CatalogItem& item)
     line.detail = item.detail;
     m_focusNewLine = true;
     m_draft.change([&line](Document& d) {
-        d.lines.removeIf(isBlank);
+        d.lines.removeIf(isBlankLine);
         d.lines.append(line);
     });
 }

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int kRatesWidth = 520;
-constexpr int kPickerWidth = 100;
+constexpr int kCurrencyPickerWidth = 100;
 } // namespace
 
 RatesSheet::RatesSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
@@ -31,10 +31,10 @@ RatesSheet::RatesSheet(AppModel& model, const Sheet& sheet, QWidget* parent)
     m_list->setObjectName(u"rates"_s);
     frame()->addItem(m_list);
 
-    m_picker = new PopUpPicker(kPickerWidth);
+    m_picker = new PopUpPicker(kCurrencyPickerWidth);
     m_picker->setObjectName(u"newCode"_s);
     m_picker->setAccessibleName(u"Currency"_s);
-    m_picker->setFixedWidth(kPickerWidth);
+    m_picker->setFixedWidth(kCurrencyPickerWidth);
     connect(m_picker, &QComboBox::activated, this, [this] {
         m_newCode = m_picker->currentTag();
         m_add->setEnabled(!m_newCode.isEmpty());

@@ -61,7 +61,10 @@ void forceAppearance(QWidget* window, std::optional<Appearance> appearance);
 
 namespace Space {
 inline constexpr int l = 16;
-}
+// The least room a text keeps before an amount drawn after it on the same line of a row: a word
+// space and a little more.
+inline constexpr int beforeAmount = 4;
+} // namespace Space
 namespace Radius {
 inline constexpr qreal card = 12;
 inline constexpr qreal control = 7;

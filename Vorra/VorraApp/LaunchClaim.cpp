@@ -6,6 +6,7 @@
 #include "AppModel/OpenBooks.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 namespace {
@@ -27,6 +28,12 @@ QStringList addressesOf(const QString& folder)
 LaunchClaim::Outcome LaunchClaim::claim(
     AppModel& model, const QStringList& files, int patienceMs, int leavingPatienceMs)
 {
+    // A library folder not at its path may be one a running program holds where it lies now,
+    // renamed while its books are open: that program listens under the path it opened the folder
+    // from, and takes the files, before new books are begun at the path.
+    const QString folder = OpenBooks::of(model).store().folder();
+    if (!QFileInfo::exists(folder) && SingleInstance(SingleInstance::socketPath(folder)).handOver(files))
+        return Outcome::handedOver;
     QElapsedTimer waited;
     waited.start();
     for (;;) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr qsizetype kPiece = 256 * 1024;
+constexpr qsizetype kHashedPiece = 256 * 1024;
 
 } // namespace
 
@@ -40,7 +40,7 @@ std::optional<FileDigest> FileDigest::of(const QString& path)
         return std::nullopt;
     }
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray piece(kHashedPiece, Qt::Uninitialized);
     qint64 read = 0;
     for (;;) {
         const ssize_t count = ::read(descriptor, piece.data(), size_t(piece.size()));

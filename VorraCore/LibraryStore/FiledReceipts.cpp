@@ -61,9 +61,8 @@ QList<Listed> listReceipts(const QString& receiptsFolder)
 
 } // namespace
 
-FiledReceipts::FiledReceipts(QString folder)
-    : m_folder(std::move(folder))
-    , m_cacheFile(LibraryStore(m_folder).receiptDigestsFile())
+FiledReceipts::FiledReceipts(LibraryStore store)
+    : m_store(std::move(store))
 {
 }
 
@@ -75,7 +74,7 @@ void FiledReceipts::listOnce()
         if (m_listed)
             return;
     }
-    QList<Listed> listed = listReceipts(LibraryStore(m_folder).receiptsFolder());
+    QList<Listed> listed = listReceipts(m_store.receiptsFolder());
     // The digests kept of files that are as they were read.
     QHash<QString, qsizetype> places;
     places.reserve(listed.size());
@@ -86,7 +85,7 @@ void FiledReceipts::listOnce()
         return place >= 0 && listed.at(place).content.size == entry.content.size
             && listed.at(place).content.changedNs == entry.content.changedNs;
     };
-    for (const ReceiptDigestCache::Entry& kept : ReceiptDigestCache::read(m_cacheFile, unchanged))
+    for (const ReceiptDigestCache::Entry& kept : ReceiptDigestCache::read(m_store.receiptDigestsFile(), unchanged))
         listed[places.value(kept.storedPath)].content.digest = kept.content.digest;
 
     const QMutexLocker locker(&m_lock);
@@ -257,7 +256,7 @@ void FiledReceipts::keepDigests()
                 entries.append({ file.path, file.content });
         }
     }
-    if (!ReceiptDigestCache::write(m_cacheFile, entries)) {
+    if (!ReceiptDigestCache::write(m_store.receiptDigestsFile(), entries)) {
         const QMutexLocker locker(&m_lock);
         m_unkept = true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileDigest.h"
+#include "LibraryStore.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,10 +22,11 @@
 // thread and the workers that read receipts; no lock is held while a file is read.
 class FiledReceipts {
 public:
-    // Of the library folder at `folder`; nothing is read until the first question.
-    explicit FiledReceipts(QString folder);
+    // Of the store's library folder, looked at where it lies now; nothing is read until the first
+    // question.
+    explicit FiledReceipts(LibraryStore store);
 
-    const QString& folder() const { return m_folder; }
+    const LibraryStore& store() const { return m_store; }
 
     // The stored paths ("Receipts/2026-10/…", relative to the library folder) of the filed files
     // whose bytes are the file's, in the order they came to be known; empty when there is none, or
@@ -54,10 +56,9 @@ private:
     void readUnread(const QList<qsizetype>& places);
     // Writes the cache when a file was read since it was written.
     void keepDigests();
-    QString location(const QString& storedPath) const { return m_folder + u'/' + storedPath; }
+    QString location(const QString& storedPath) const { return m_store.location() + u'/' + storedPath; }
 
-    QString m_folder;
-    QString m_cacheFile;
+    const LibraryStore m_store;
     QMutex m_listing; // one listing, and one writing of the cache, at a time
     QMutex m_lock; // what follows; held only while it is looked at or changed
     bool m_listed = false;

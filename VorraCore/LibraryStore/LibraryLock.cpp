@@ -5,7 +5,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,14 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The folder at the path, links followed, opened for its identity and as the base of the lock
-// file's name, so that the lock file is the one inside that folder however it is renamed meanwhile;
-// -1 when no folder is there.
-int openFolder(const QString& folder)
-{
-    return ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
 
 constexpr char kLeaving[] = "leaving";
 
@@ -74,8 +65,7 @@ LibraryLock::~LibraryLock()
 
 LibraryLock::LibraryLock(LibraryLock&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
-    , m_folderDescriptor(std::exchange(other.m_folderDescriptor, -1))
-    , m_folder(other.m_folder)
+    , m_folder(std::exchange(other.m_folder, HeldFolder()))
     , m_device(other.m_device)
     , m_inode(other.m_inode)
     , m_holder(std::move(other.m_holder))
@@ -89,8 +79,7 @@ LibraryLock& LibraryLock::operator=(LibraryLock&& other) noexcept
     if (this != &other) {
         release();
         m_descriptor = std::exchange(other.m_descriptor, -1);
-        m_folderDescriptor = std::exchange(other.m_folderDescriptor, -1);
-        m_folder = other.m_folder;
+        m_folder = std::exchange(other.m_folder, HeldFolder());
         m_device = other.m_device;
         m_inode = other.m_inode;
         m_holder = std::move(other.m_holder);
@@ -106,10 +95,8 @@ void LibraryLock::release()
     // no longer has the name, while a third makes a new one.
     if (m_descriptor >= 0)
         ::close(m_descriptor);
-    if (m_folderDescriptor >= 0)
-        ::close(m_folderDescriptor);
     m_descriptor = -1;
-    m_folderDescriptor = -1;
+    m_folder = HeldFolder();
 }
 
 QString LibraryLock::thisHost()
@@ -120,30 +107,28 @@ QString LibraryLock::thisHost()
 LibraryLock LibraryLock::take(const QString& folder, const QString& address)
 {
     LibraryLock lock;
-    const int folderDescriptor = openFolder(folder);
-    if (folderDescriptor < 0)
+    // The folder is held as the base of the lock file's name, so that the lock file is the one
+    // inside that folder however it is renamed meanwhile.
+    const HeldFolder held = HeldFolder::at(folder);
+    if (!held.isHeld())
         return lock;
-    const int descriptor = ::openat(folderDescriptor, fileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        ::close(folderDescriptor);
+    const int descriptor = ::openat(held.descriptor(), fileName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
         return lock;
-    }
     int locked;
     while ((locked = ::flock(descriptor, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) { }
     if (locked != 0) {
         if (errno == EWOULDBLOCK)
             lock.m_holder = readHolder(descriptor);
         ::close(descriptor);
-        ::close(folderDescriptor);
         return lock;
     }
     struct stat status { };
     ::fstat(descriptor, &status);
     writeWhole(descriptor, describe(address, false)); // naming the holder is a courtesy; the lock is what counts
     lock.m_descriptor = descriptor;
-    lock.m_folderDescriptor = folderDescriptor;
+    lock.m_folder = held;
     lock.m_address = address;
-    lock.m_folder = FolderIdentity::ofOpen(folderDescriptor).value_or(FolderIdentity());
     lock.m_device = quint64(status.st_dev);
     lock.m_inode = quint64(status.st_ino);
     return lock;
@@ -151,11 +136,10 @@ LibraryLock LibraryLock::take(const QString& folder, const QString& address)
 
 std::optional<LibraryLock::Holder> LibraryLock::holderOf(const QString& folder)
 {
-    const int folderDescriptor = openFolder(folder);
-    if (folderDescriptor < 0)
+    const HeldFolder held = HeldFolder::at(folder);
+    if (!held.isHeld())
         return std::nullopt;
-    const int descriptor = ::openat(folderDescriptor, fileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    ::close(folderDescriptor);
+    const int descriptor = ::openat(held.descriptor(), fileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
     std::optional<Holder> holder;
@@ -181,33 +165,22 @@ bool LibraryLock::isStillHeld() const
         return false;
     // The lock file inside the folder held, wherever the folder lies now.
     struct stat status { };
-    if (::fstatat(m_folderDescriptor, fileName, &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(m_folder.descriptor(), fileName, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     return quint64(status.st_dev) == m_device && quint64(status.st_ino) == m_inode;
 }
 
 bool LibraryLock::holds(const QString& folder) const
 {
-    return isHeld() && FolderIdentity::of(folder) == m_folder;
+    return isHeld() && m_folder.isAt(folder);
 }
 
 std::optional<FolderIdentity> LibraryLock::folder() const
 {
-    return isHeld() ? std::optional(m_folder) : std::nullopt;
+    return isHeld() ? m_folder.identity() : std::nullopt;
 }
 
 std::optional<QString> LibraryLock::whereNow() const
 {
-    if (!isHeld())
-        return std::nullopt;
-    // The system names the path an open folder has now; a removed folder's name is no path to it.
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(m_folderDescriptor);
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink(link.constData(), buffer, sizeof buffer);
-    if (length <= 0 || size_t(length) >= sizeof buffer || buffer[0] != '/')
-        return std::nullopt;
-    const QString path = QFile::decodeName(QByteArray(buffer, length));
-    if (FolderIdentity::of(path) != m_folder)
-        return std::nullopt;
-    return path;
+    return isHeld() ? m_folder.whereNow() : std::nullopt;
 }

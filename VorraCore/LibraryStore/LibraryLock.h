@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderIdentity.h"
+#include "HeldFolder.h"
 
 #include <QString>
 
@@ -65,8 +66,7 @@ private:
     void release();
 
     int m_descriptor = -1; // the lock file's
-    int m_folderDescriptor = -1; // the folder's, opened for its identity and place only
-    FolderIdentity m_folder;
+    HeldFolder m_folder;
     // The lock file locked.
     quint64 m_device = 0;
     quint64 m_inode = 0;

@@ -106,22 +106,22 @@ QString LibraryStore::defaultFolder()
 
 QString LibraryStore::fileURL() const
 {
-    return m_folder + u"/vorra.json"_s;
+    return location() + u"/vorra.json"_s;
 }
 
 QString LibraryStore::refusedPDFsFile() const
 {
-    return m_folder + u"/refused-pdfs.txt"_s;
+    return location() + u"/refused-pdfs.txt"_s;
 }
 
 QString LibraryStore::receiptDigestsFile() const
 {
-    return m_folder + u"/receipt-digests.txt"_s;
+    return location() + u"/receipt-digests.txt"_s;
 }
 
 QString LibraryStore::noteFile() const
 {
-    return m_folder + u"/vorra-note.txt"_s;
+    return location() + u"/vorra-note.txt"_s;
 }
 
 LibraryStore LibraryStore::withFolder(const QString& folder) const
@@ -134,37 +134,50 @@ LibraryStore LibraryStore::withFolder(const QString& folder) const
 
 QString LibraryStore::receiptsFolder() const
 {
-    return m_folder + u"/Receipts"_s;
+    return location() + u"/Receipts"_s;
 }
 
 QString LibraryStore::invoicesFolder() const
 {
-    return m_folder + u"/Invoices"_s;
+    return location() + u"/Invoices"_s;
 }
 
 QString LibraryStore::assetsFolder() const
 {
-    return m_folder + u"/Assets"_s;
+    return location() + u"/Assets"_s;
 }
 
 QString LibraryStore::backupsFolder() const
 {
-    return m_folder + u"/Backups"_s;
+    return location() + u"/Backups"_s;
 }
 
 QString LibraryStore::removedFolder() const
 {
-    return m_folder + u"/Removed"_s;
+    return location() + u"/Removed"_s;
+}
+
+std::optional<QString> LibraryStore::whereNow() const
+{
+    if (!m_opened.isHeld() || m_opened.isAt(m_folder))
+        return m_folder;
+    return m_opened.whereNow();
+}
+
+QString LibraryStore::location() const
+{
+    return whereNow().value_or(m_folder);
 }
 
 void LibraryStore::prepare() const
 {
+    const QString folder = location();
     // A folder that is a link to a drive not mounted would otherwise fail as "File exists".
-    if (const std::optional<QString> missing = missingLinkTarget(m_folder))
+    if (const std::optional<QString> missing = missingLinkTarget(folder))
         throw StoreError::notFound(*missing);
-    if (m_opened && FolderIdentity::of(m_folder) != m_opened)
+    if (m_opened.isHeld() && !m_opened.isAt(folder))
         throw StoreError::notFound(m_folder);
-    for (const QString& path : { m_folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
+    for (const QString& path : { folder, receiptsFolder(), invoicesFolder(), assetsFolder(), backupsFolder() }) {
         if (const QString failure = makeFolder(path); !failure.isEmpty())
             throw StoreError::unwritable(failure);
     }
@@ -178,8 +191,8 @@ std::optional<Library> LibraryStore::load() const
     if (const std::optional<QString> missing = missingLinkTarget(path))
         throw StoreError::notFound(*missing);
     // A file where the folder should be would read as a first run whose every save fails.
-    if (const QFileInfo folder(m_folder); folder.exists() && !folder.isDir())
-        throw StoreError::notAFolder(m_folder);
+    if (const QFileInfo folder(location()); folder.exists() && !folder.isDir())
+        throw StoreError::notAFolder(location());
     removeStaleTemporaryFiles();
     if (!QFileInfo::exists(path))
         return std::nullopt;
@@ -348,8 +361,8 @@ void LibraryStore::removeStaleTemporaryFiles() const
     // "Backups".
     const QString libraryFileFolder = QFileInfo(realPath(fileURL())).absolutePath();
     ::removeStaleTemporaryFiles(libraryFileFolder);
-    if (libraryFileFolder != m_folder)
-        ::removeStaleTemporaryFiles(m_folder);
+    if (const QString folder = location(); libraryFileFolder != folder)
+        ::removeStaleTemporaryFiles(folder);
     ::removeStaleTemporaryFiles(backupsFolder());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderIdentity.h"
+#include "HeldFolder.h"
 #include "Models/Expense.h"
 #include "Models/Library.h"
 #include "Models/LibraryJSON.h"
@@ -15,8 +15,10 @@
 #include <optional>
 
 // The library folder on disk: the library file, its daily backups, and the receipt files of the
-// expenses. It holds the folder's location and, once the books were read from it or saved into it,
-// which folder that is; every operation goes to the disk.
+// expenses. It holds the folder's path and, once the books were read from it or saved into it, the
+// folder itself, held open; every operation goes to the disk, into the folder where it lies now
+// (location()): renamed or moved on its disk outside Vorra, with or without a link left at its path,
+// it is still the books' folder, and what is filed, written, removed or looked up goes there.
 class LibraryStore {
 public:
     // A failure of the library folder, with the sentence the user sees.
@@ -85,16 +87,25 @@ public:
     // The per-user data folder, then "Vorra" and "Library".
     static QString defaultFolder();
 
+    // The path the books know their folder by: where it lay when they were read from it or last
+    // saved into it, until the model follows it where it lies now and tells so.
     const QString& folder() const { return m_folder; }
     // The same store (its writer, its largest file) over another folder, not yet opened.
     LibraryStore withFolder(const QString& folder) const;
-    // The library folder the books were read from or last saved into, by its identity. Once it is
-    // known, nothing makes a library folder at the path where another folder, or none, lies now (the
-    // folder was moved or removed outside Vorra): prepare(), and so save() and filing, throw
-    // StoreError::notFound instead, as a folder made there would hold none of the receipts the books
-    // name.
-    void setOpenedFolder(std::optional<FolderIdentity> folder) { m_opened = folder; }
-    const std::optional<FolderIdentity>& openedFolder() const { return m_opened; }
+    // The library folder the books were read from or last saved into, held open and known by its
+    // identity. Once it is known, every place in the store is in that folder where it lies now, and
+    // nothing makes a library folder at the path where another folder, or none, lies now: a folder
+    // removed outside Vorra has prepare(), and so save() and filing, throw StoreError::notFound, as
+    // a folder made again would hold none of the receipts the books name.
+    void setOpenedFolder(HeldFolder folder) { m_opened = std::move(folder); }
+    const HeldFolder& openedFolder() const { return m_opened; }
+    // Where the library folder lies now: its path while that path (or a link at it) leads to the
+    // folder opened, or none was opened yet; else the path the folder opened has now, renamed or
+    // moved on its disk; absent once that folder was removed.
+    std::optional<QString> whereNow() const;
+    // Where the store's files are now: whereNow(), or the folder's path once it was removed (where
+    // nothing is made). Every place below is inside it.
+    QString location() const;
     // The largest library file load() reads and save() writes: LibraryJSON::kLargestFile, which
     // only tests change, to try the limit on small books.
     qsizetype largestFile() const { return m_largestFile; }
@@ -165,8 +176,9 @@ public:
     // Where the business logo lies; absent when there is none or its stored path leads anywhere
     // but into "Assets".
     std::optional<QString> logoURL(const Business& business) const;
-    // A location inside the folder as the path to store; any other location as its full path.
-    QString relative(const QString& location) const;
+    // A location inside the folder (where it lies now) as the path to store; any other location as
+    // its full path.
+    QString relative(const QString& place) const;
     // Copies everything in the folder into `destination` and returns a store over the copy. Throws
     // StoreError::moveRefused for a destination inside this folder, StoreError::unwritable on a
     // name clash, else FileError.
@@ -193,5 +205,5 @@ private:
     // whole text and writes the backup itself.
     bool m_standardWriter = false;
     qsizetype m_largestFile = LibraryJSON::kLargestFile;
-    std::optional<FolderIdentity> m_opened;
+    HeldFolder m_opened;
 };

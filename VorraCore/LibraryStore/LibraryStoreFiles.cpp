@@ -158,49 +158,52 @@ std::optional<QString> LibraryStore::resolve(const QString& storedPath, const QS
     // anywhere, and a path naming the library file or a backup would let a receipt action move or
     // copy the books themselves. What it names must lie inside its area once links are followed,
     // and never among the library's own files.
-    const QString location = QDir::cleanPath(m_folder + u'/' + storedPath);
-    const QString real = realPath(location);
-    const QString library = realPath(m_folder);
+    const QString folder = location();
+    const QString place = QDir::cleanPath(folder + u'/' + storedPath);
+    const QString real = realPath(place);
+    const QString library = realPath(folder);
     if (isInside(real, library) && !isInside(real, library + u'/' + area))
         return std::nullopt;
     // The area, and a month folder of receipts, may be a link the user made to keep the files on
     // another disk: what is filed through it lies where it leads.
-    const QString areaFolder = m_folder + u'/' + area;
+    const QString areaFolder = folder + u'/' + area;
     QStringList bases { realPath(areaFolder) };
     if (components.size() == 3 && components[0] == area && isMonthFolderName(components[1]))
         bases.append(realPath(areaFolder + u'/' + components[1]));
     for (const QString& base : bases) {
         if (real != base && isInside(real, base))
-            return location;
+            return place;
     }
     return std::nullopt;
 }
 
-QString LibraryStore::relative(const QString& location) const
+QString LibraryStore::relative(const QString& place) const
 {
-    const QString path = QDir::cleanPath(QFileInfo(location).absoluteFilePath());
-    const QString prefix = m_folder.endsWith(u'/') ? m_folder : m_folder + u'/';
+    const QString path = QDir::cleanPath(QFileInfo(place).absoluteFilePath());
+    const QString folder = location();
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
 }
 
 LibraryStore LibraryStore::copy(const QString& destination) const
 {
     const QString target = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
-    if (isInside(realPath(target), realPath(m_folder)))
+    const QString folder = location();
+    if (isInside(realPath(target), realPath(folder)))
         throw StoreError::moveRefused(u"that folder is inside the library folder"_s);
     if (const QString failure = makeFolder(target); !failure.isEmpty())
         throw FileError(failure);
 
     std::vector<fs::path> entries;
     std::error_code error;
-    fs::directory_iterator it(fsPath(m_folder), error);
+    fs::directory_iterator it(fsPath(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         // The lock belongs to this folder and the program holding it; the copy gets its own.
         if (it->path().filename() != LibraryLock::fileName)
             entries.push_back(it->path());
     }
     if (error)
-        throw FileError(describe(m_folder, error));
+        throw FileError(describe(folder, error));
 
     const fs::path targetPath = fsPath(target);
     for (const fs::path& entry : entries) {

@@ -15,11 +15,11 @@
 
 namespace {
 
-const QByteArray kForm = "Vorra receipt digests 2\n";
+const QByteArray kDigestsForm = "Vorra receipt digests 2\n";
 const QByteArray kEnd = "end ";
 // Longer than any line the program writes (a stored path of the longest names, each byte written
 // as three): a line so long is damage.
-constexpr qint64 kLongestLine = 64 * 1024;
+constexpr qint64 kLongestEntryLine = 64 * 1024;
 
 QByteArray checksum(const QCryptographicHash& hash)
 {
@@ -77,11 +77,11 @@ QList<Entry> read(const QString& path, const std::function<bool(const Entry&)>& 
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
     QList<Entry> entries;
     for (bool first = true;; first = false) {
-        const QByteArray line = file.readLine(kLongestLine);
+        const QByteArray line = file.readLine(kLongestEntryLine);
         if (!line.endsWith('\n'))
             return {}; // cut short, or a line too long
         if (first) {
-            if (line != kForm)
+            if (line != kDigestsForm)
                 return {};
         } else if (line.startsWith(kEnd)) {
             // The end holds the digest of all before it, and nothing follows it.
@@ -105,9 +105,9 @@ bool write(const QString& path, const QList<Entry>& entries)
     if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
         return false;
     QCryptographicHash hash(QCryptographicHash::Blake2b_256);
-    QList<QByteArray> lines { kForm };
+    QList<QByteArray> lines { kDigestsForm };
     lines.reserve(entries.size() + 2);
-    hash.addData(kForm);
+    hash.addData(kDigestsForm);
     for (const Entry& entry : entries) {
         lines.append(lineOf(entry));
         hash.addData(lines.last());

@@ -1,10 +1,12 @@
 #include "BoundedPDF.h"
 #include "DrawCounter.h"
+#include "DrawingStreams.h"
 #include "FormDictionaries.h"
 #include "ObjectTable.h"
 #include "PDFChecks.h"
+#include "SaturatingCounts.h"
 #include "StreamFilters.h"
-#include "StreamLayers.h"
+#include "UndrawnStreams.h"
 
 #include <QHash>
 #include <QList>
@@ -15,11 +17,13 @@
 
 // A PDF keeps its drawing instructions compressed, and a few hundred kilobytes can inflate to
 // hundreds of megabytes of them: every one is parsed and kept in memory by the PDF library, each
-// time it is drawn. The compressed streams are measured here, before the library sees them, by
-// undoing their filters into a scratch buffer and counting, through every layer a stream names:
-// compressed twice, a few kilobytes inflate to a gigabyte. Each stream is read as the library reads
-// it: its dictionary's values followed where they refer to other objects, its names read outside
-// its strings, its data from the line after its keyword.
+// time it is drawn. The compressed streams are measured before the library sees them, by undoing
+// their filters into a scratch buffer and counting, through every layer a stream names: compressed
+// twice, a few kilobytes inflate to a gigabyte. Each stream is read as the library reads it: its
+// dictionary's values followed where they refer to other objects, its names read outside its
+// strings, its data from the line after its keyword. Here the drawings are followed from the pages
+// down and counted as often as they are drawn; each drawing's stream is measured once
+// (DrawingStreams), and every stream no page draws once too (UndrawnStreams).
 //
 // A drawing counts each time it is drawn: a page's drawings as often as the page lists them, and a
 // form as often as the drawings that draw it do, through forms inside forms (ten to a level, nine
@@ -33,11 +37,8 @@
 // twice. What is read to find all this goes through the table of the objects (each dictionary read
 // once, whichever drawings name it), and what is kept is a small record for each stream, each
 // dictionary of forms and each drawing, so that a file of many forms costs the checks in proportion
-// to its size however its forms share their parts.
-// Every other stream counts once, but pictures, fonts, embedded files and the file's metadata, which
-// are not drawing instructions (pictures are limited when they are drawn), and the object streams,
-// which are measured with the objects. What this cannot measure (an encrypted file, another
-// compression) is bounded by the helper process instead.
+// to its size however its forms share their parts. What this cannot measure (an encrypted file,
+// another compression) is bounded by the helper process instead.
 
 namespace BoundedPDF {
 
@@ -49,21 +50,9 @@ using PDFObjects::Value;
 // form: more than any receipt has is too complex to measure.
 constexpr qsizetype kMostDrawings = 100'000;
 constexpr qsizetype kMostDraws = 1'000'000; // the ways one drawing draws another, all together
-constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, each stream's all together
-// A count past any that the bounds could allow, where counts stop growing.
-constexpr qint64 kCountCeiling = qint64(1) << 60;
 
-qint64 product(qint64 a, qint64 b)
-{
-    if (a == 0 || b == 0)
-        return 0;
-    return a > kCountCeiling / b ? kCountCeiling : a * b;
-}
-
-qint64 sum(qint64 a, qint64 b)
-{
-    return std::min(kCountCeiling, a + b);
-}
+using SaturatingCounts::product;
+using SaturatingCounts::sum;
 
 // A page and the times it is listed.
 struct PageListed {
@@ -71,11 +60,7 @@ struct PageListed {
     qint64 times = 0;
 };
 
-// Where a run of records lies in the list that holds them all.
-struct Run {
-    qint32 first = 0;
-    qint32 count = 0;
-};
+using Run = DrawingStreams::Run;
 
 // A stream drawn with the forms it names them by: a page's drawing with the page's, a form with its
 // own, or else with those of what draws it.
@@ -103,26 +88,6 @@ struct Draw {
     qint64 times = 0;
 };
 
-// A drawing's stream, measured once: the forms it draws by name (in m_countedNames), those drawn by
-// a name that cannot be made out, and what its layers gave.
-struct Counted {
-    bool measured = false;
-    Run names;
-    qint64 unnamed = 0;
-    qint64 given = 0;
-    // What the next drawing of a page goes on from: whether it ends clean, what it gives at its end
-    // (a name's number in m_names, or -1 for what cannot be named, when it gives anything), and
-    // what it begins with.
-    bool endsClean = true;
-    bool givesAtEnd = false;
-    qint32 nameAtEnd = -1;
-    DrawCounter::Beginning beginning = DrawCounter::Beginning::nothing;
-    // Read as words alone, when a page lists it after one that does not end clean.
-    bool measuredAsWords = false;
-    Run wordNames;
-    qint64 wordUnnamed = 0;
-};
-
 // What a stream's dictionary says of it as a form, read once: a picture, or a form drawn with its
 // own forms (`forms`, when it has resources of its own) or those of what draws it.
 struct AsForm {
@@ -138,8 +103,8 @@ public:
         , m_largestStream(largestStream)
         , m_largestTotal(largestTotal)
         , m_forms(objects)
-        , m_counted(objects.streams().size())
         , m_asForm(objects.streams().size())
+        , m_streams(objects, m_decoder, largestStream, largestTotal)
     {
     }
 
@@ -154,10 +119,12 @@ public:
         if (!walk())
             return true;
         for (const Drawing& drawing : m_drawings)
-            m_total = sum(m_total, product(drawing.drawn, m_counted[size_t(drawing.stream)].given));
+            m_total = sum(m_total, product(drawing.drawn, m_streams.counted(drawing.stream).given));
         if (m_total > m_largestTotal)
             return true;
-        return !measureTheRest() || m_objects.beyondBounds();
+        const auto drawn = [this](qsizetype stream) { return m_streams.counted(qint32(stream)).measured; };
+        return !UndrawnStreams::withinBounds(m_objects, m_decoder, drawn, m_largestStream, m_largestTotal, m_total)
+            || m_objects.beyondBounds();
     }
 
 private:
@@ -217,9 +184,9 @@ private:
                 readings[i] = Drawing::Reading::wordsAlone;
                 continue;
             }
-            if (!measureDrawing(streams[i]))
+            if (!m_streams.measure(streams[i]))
                 return std::nullopt;
-            const Counted& counted = m_counted[size_t(streams[i])];
+            const DrawingStreams::Counted& counted = m_streams.counted(streams[i]);
             if (giving >= 0 && counted.beginning == DrawCounter::Beginning::form)
                 readings[size_t(giving)] = Drawing::Reading::thenForm;
             else if (giving >= 0 && counted.beginning == DrawCounter::Beginning::pattern)
@@ -311,22 +278,23 @@ private:
         const qint32 stream = m_drawings[size_t(index)].stream;
         const qint32 forms = m_drawings[size_t(index)].forms;
         const Drawing::Reading reading = m_drawings[size_t(index)].reading;
-        if (!measureDrawing(stream) || (reading == Drawing::Reading::wordsAlone && !measureAsWords(stream)))
+        if (!m_streams.measure(stream)
+            || (reading == Drawing::Reading::wordsAlone && !m_streams.measureAsWords(stream)))
             return false;
-        const Counted counted = m_counted[size_t(stream)];
+        const DrawingStreams::Counted counted = m_streams.counted(stream);
         const bool asWords = reading == Drawing::Reading::wordsAlone;
         const Run names = asWords ? counted.wordNames : counted.names;
         qint64 unnamed = asWords ? counted.wordUnnamed : counted.unnamed;
         const qint32 first = qint32(m_draws.size());
         qint64 strays = 0; // drawn by a name no form has
         const auto drawNamed = [&](DrawCounter::Kind kind, qint32 name, qint64 times) {
-            const qint32 drawn = m_forms.named(forms, kind, m_names[size_t(name)]);
+            const qint32 drawn = m_forms.named(forms, kind, m_streams.name(name));
             if (drawn < 0)
                 strays = sum(strays, times);
             return drawn < 0 || draw(drawn, forms, times, false);
         };
         for (qint32 i = 0; i < names.count; ++i) {
-            const CountedName& name = m_countedNames[size_t(names.first + i)];
+            const DrawingStreams::CountedName& name = m_streams.countedName(names.first + i);
             if (!drawNamed(name.kind, name.name, name.times))
                 return false;
         }
@@ -383,147 +351,6 @@ private:
         return form;
     }
 
-    // Measures a drawing's stream once, its forms counted as its instructions come, and notes what
-    // the next drawing of a page goes on from.
-    bool measureDrawing(qint32 stream)
-    {
-        if (m_counted[size_t(stream)].measured)
-            return true;
-        DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0));
-        const std::optional<qint64> given = read(stream, counter);
-        if (!given)
-            return false;
-        Counted& counted = m_counted[size_t(stream)];
-        counted.measured = true;
-        counted.names = countedNames(counter);
-        counted.unnamed = sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
-        counted.given = *given;
-        counted.endsClean = counter.endsClean();
-        counted.givesAtEnd = counter.givesAtEnd();
-        const std::optional<QByteArray> atEnd = counter.nameGivenAtEnd();
-        counted.nameAtEnd = atEnd ? nameNumber(*atEnd) : -1;
-        counted.beginning = counter.beginning();
-        // Each drawing is drawn once at least.
-        m_once = sum(m_once, *given);
-        return m_once <= m_largestTotal && !m_objects.work().ended();
-    }
-
-    // Measures a drawing's stream read as words alone, once, for a page that lists it after one
-    // that does not end clean.
-    bool measureAsWords(qint32 stream)
-    {
-        if (m_counted[size_t(stream)].measuredAsWords)
-            return true;
-        DrawCounter counter(
-            std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0), DrawCounter::Reading::wordsAlone);
-        if (!read(stream, counter))
-            return false;
-        Counted& counted = m_counted[size_t(stream)];
-        counted.measuredAsWords = true;
-        counted.wordNames = countedNames(counter);
-        counted.wordUnnamed
-            = sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
-        return !m_objects.work().ended();
-    }
-
-    // Reads a stream's data through its filters into the counter, and finishes it; what its layers
-    // gave, or absent when that is beyond the bounds.
-    std::optional<qint64> read(qint32 stream, DrawCounter& counter)
-    {
-        const PDFObjects::Stream& found = m_objects.streams()[size_t(stream)];
-        const QByteArrayView data = m_objects.pdf().sliced(found.data, found.end - found.data);
-        qint64 given = 0;
-        const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(found));
-        if (filters.tooMany)
-            return std::nullopt;
-        if (filters.filters.isEmpty()) {
-            // Written as it is drawn.
-            m_objects.work().spend(data.size());
-            counter.feed(data);
-            given = data.size();
-        } else {
-            const StreamFilters::Decoding decoding
-                = m_decoder.decode(data, filters, { m_largestStream, m_largestTotal }, StreamFilters::Keep::nothing,
-                    [&counter, this](QByteArrayView piece) {
-                        m_objects.work().spend(piece.size());
-                        counter.feed(piece);
-                    });
-            if (decoding.ending == StreamFilters::Ending::tooLarge
-                || decoding.ending == StreamFilters::Ending::workEnded)
-                return std::nullopt;
-            given = decoding.given;
-        }
-        counter.finish();
-        return given;
-    }
-
-    // The names a counter counted, kept with the others.
-    Run countedNames(const DrawCounter& counter)
-    {
-        const qint32 first = qint32(m_countedNames.size());
-        for (const DrawCounter::Kind kind : { DrawCounter::Kind::form, DrawCounter::Kind::pattern }) {
-            for (auto at = counter.byName(kind).cbegin(); at != counter.byName(kind).cend(); ++at)
-                m_countedNames.push_back({ nameNumber(at.key()), kind, at.value() });
-        }
-        return { first, qint32(m_countedNames.size()) - first };
-    }
-
-    // The number of a name counted in the instructions, each name kept once for all the streams.
-    qint32 nameNumber(const QByteArray& name)
-    {
-        if (const auto known = m_nameNumbers.constFind(name); known != m_nameNumbers.cend())
-            return *known;
-        m_names.push_back(name);
-        m_nameNumbers.insert(name, qint32(m_names.size() - 1));
-        return qint32(m_names.size() - 1);
-    }
-
-    // Every stream that is not drawn, once, but those that are no drawing instructions.
-    bool measureTheRest()
-    {
-        const std::vector<PDFObjects::Stream>& streams = m_objects.streams();
-        for (qsizetype index = 0; index < qsizetype(streams.size()); ++index) {
-            if (m_counted[size_t(index)].measured || m_objects.isObjectStream(index)
-                || setAside(streams[size_t(index)]))
-                continue;
-            const PDFObjects::Stream& stream = streams[size_t(index)];
-            const QByteArrayView data = m_objects.pdf().sliced(stream.data, stream.end - stream.data);
-            const StreamFilters::Named filters = StreamLayers::of(m_objects, m_objects.dictionary(stream));
-            if (filters.tooMany)
-                return false;
-            if (!filters.filters.isEmpty()) {
-                const StreamFilters::Decoding decoding = m_decoder.decode(data, filters,
-                    { m_largestStream, std::max<qint64>(m_largestTotal - m_total, 0) }, StreamFilters::Keep::nothing);
-                m_total = sum(m_total, decoding.given);
-                if (decoding.ending == StreamFilters::Ending::tooLarge
-                    || decoding.ending == StreamFilters::Ending::workEnded || m_total > m_largestTotal)
-                    return false;
-            }
-            if (m_objects.beyondBounds() || m_objects.work().ended())
-                return false;
-        }
-        return true;
-    }
-
-    // A stream that is no drawing instructions by what its dictionary says: a picture, a font's
-    // program, an embedded file or the file's metadata.
-    bool setAside(const PDFObjects::Stream& stream)
-    {
-        const Value head = m_objects.dictionary(stream);
-        const std::optional<Value> subtype = m_objects.memberValue(head, "Subtype");
-        const std::optional<Value> type = m_objects.memberValue(head, "Type");
-        const QByteArray subtypeName = subtype && subtype->kind == Value::Kind::name ? subtype->name : QByteArray();
-        const QByteArray typeName = type && type->kind == Value::Kind::name ? type->name : QByteArray();
-        if (subtypeName == "Image" || subtypeName == "Type1C" || subtypeName == "CIDFontType0C"
-            || subtypeName == "OpenType" || typeName == "EmbeddedFile" || typeName == "Metadata")
-            return true;
-        for (const QByteArrayView length : { "Length1", "Length2", "Length3" }) {
-            if (m_objects.written(head, length))
-                return true;
-        }
-        return false;
-    }
-
     PDFObjects::Objects& m_objects;
     StreamFilters::Decoder m_decoder;
     qint64 m_largestStream = 0;
@@ -532,18 +359,8 @@ private:
     QHash<quint64, qint32> m_drawingAt; // by stream and forms
     std::vector<Draw> m_draws;
     FormDictionaries m_forms;
-    std::vector<Counted> m_counted; // by stream
     std::vector<AsForm> m_asForm; // by stream
-    // A name counted in a drawing's instructions: its number, what it draws and the times it is drawn.
-    struct CountedName {
-        qint32 name = 0;
-        DrawCounter::Kind kind = DrawCounter::Kind::form;
-        qint64 times = 0;
-    };
-    std::vector<CountedName> m_countedNames;
-    std::vector<QByteArray> m_names; // counted in the instructions, by number
-    QHash<QByteArray, qint32> m_nameNumbers;
-    qint64 m_once = 0;
+    DrawingStreams m_streams;
     qint64 m_total = 0;
 };
 

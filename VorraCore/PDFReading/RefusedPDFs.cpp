@@ -17,12 +17,12 @@
 
 namespace {
 
-const QByteArray kForm = "Vorra refused PDFs 1";
+const QByteArray kRefusalsForm = "Vorra refused PDFs 1";
 constexpr qsizetype kDigestLength = 32;
 // How much of the file is read at a time, from its end back.
-constexpr qint64 kPiece = 64 * 1024;
+constexpr qint64 kPieceFromTheEnd = 64 * 1024;
 // Longer than any line of a digest, blanks around it included: a line so long is passed over.
-constexpr qsizetype kLongestLine = 4096;
+constexpr qsizetype kLongestDigestLine = 4096;
 
 // The digest a line holds, when it is one: its hexadecimal digits in either case, and nothing but
 // blanks around them.
@@ -133,7 +133,7 @@ void RefusedPDFs::write()
         merged.remove(0, merged.size() - kMostKept);
     m_order = merged;
     m_known = QSet<QByteArray>(m_order.cbegin(), m_order.cend());
-    QList<QByteArray> lines { kForm + '\n' };
+    QList<QByteArray> lines { kRefusalsForm + '\n' };
     for (const QByteArray& kept : std::as_const(m_order))
         lines.append(kept.toHex() + '\n');
     try {
@@ -188,14 +188,14 @@ QList<QByteArray> RefusedPDFs::readFile(const QString& path)
     bool tooLong = false;
     qint64 end = status.st_size;
     while (end > 0 && newestFirst.size() < kMostKept) {
-        const qint64 from = std::max<qint64>(end - kPiece, 0);
+        const qint64 from = std::max<qint64>(end - kPieceFromTheEnd, 0);
         const QByteArray piece = readFrom(descriptor, from, end);
         if (piece.size() != end - from)
             break; // what it holds now is less than it held when it was looked at
         for (qsizetype lineEnd = piece.size(); newestFirst.size() < kMostKept;) {
             const qsizetype feed = lastLineEnd(piece, lineEnd);
             const QByteArrayView part = QByteArrayView(piece).sliced(feed + 1, lineEnd - feed - 1);
-            tooLong = tooLong || line.size() + part.size() > kLongestLine;
+            tooLong = tooLong || line.size() + part.size() > kLongestDigestLine;
             if (tooLong)
                 line.clear();
             else

@@ -17,7 +17,7 @@ constexpr qsizetype kWorthLargePages = 32 * 1024 * 1024;
 // The pieces a large file is read in, side by side: the system sets up each fresh page of memory
 // (zeroing it) as it is first written, which costs more than copying the file's bytes into it, and
 // the threads reading the pieces set up theirs at the same time.
-constexpr qsizetype kPiece = 16 * 1024 * 1024;
+constexpr qsizetype kSideBySidePiece = 16 * 1024 * 1024;
 
 // Reads `size` bytes of the file from `offset` into `into`.
 bool readAll(int descriptor, char* into, qsizetype size, qsizetype offset)
@@ -37,10 +37,10 @@ bool readAll(int descriptor, char* into, qsizetype size, qsizetype offset)
 bool readInPieces(int descriptor, char* into, qsizetype size)
 {
     std::atomic<bool> whole = true;
-    runInParallel((size + kPiece - 1) / kPiece,
+    runInParallel((size + kSideBySidePiece - 1) / kSideBySidePiece,
         [&](qsizetype piece) {
-            const qsizetype from = piece * kPiece;
-            if (!readAll(descriptor, into + from, std::min(kPiece, size - from), from))
+            const qsizetype from = piece * kSideBySidePiece;
+            if (!readAll(descriptor, into + from, std::min(kSideBySidePiece, size - from), from))
                 whole = false;
         },
         [](qsizetype) {});

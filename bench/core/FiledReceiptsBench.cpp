@@ -79,7 +79,7 @@ void firstQuestion(benchmark::State& state)
         state.PauseTiming();
         QFile::remove(LibraryStore(folder.folder).receiptDigestsFile());
         state.ResumeTiming();
-        FiledReceipts filed(folder.folder);
+        FiledReceipts filed { LibraryStore(folder.folder) };
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
     }
 }
@@ -89,12 +89,12 @@ void firstQuestionWithDigestsKept(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
     {
-        FiledReceipts filed(folder.folder);
+        FiledReceipts filed { LibraryStore(folder.folder) };
         for (const QString& file : folder.ofEachSize)
             (void)filed.sameAs(file);
     }
     for (auto _ : state) {
-        FiledReceipts filed(folder.folder);
+        FiledReceipts filed { LibraryStore(folder.folder) };
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
     }
 }
@@ -103,7 +103,7 @@ void firstQuestionWithDigestsKept(benchmark::State& state)
 void laterQuestion(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
-    FiledReceipts filed(folder.folder);
+    FiledReceipts filed { LibraryStore(folder.folder) };
     (void)filed.sameAs(folder.fresh);
     for (auto _ : state)
         benchmark::DoNotOptimize(filed.sameAs(folder.fresh));
@@ -113,7 +113,7 @@ void laterQuestion(benchmark::State& state)
 void receiptFiledAlready(benchmark::State& state)
 {
     ReceiptsFolder& folder = receiptsFolder();
-    FiledReceipts filed(folder.folder);
+    FiledReceipts filed { LibraryStore(folder.folder) };
     (void)filed.sameAs(folder.fresh);
     for (auto _ : state) {
         const QStringList same = filed.sameAs(folder.copy);

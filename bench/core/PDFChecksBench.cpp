@@ -156,7 +156,8 @@ BENCHMARK(checkPredictedRows)
 // ordinary writers write them, which the checks pass, object streams that each lead to one chain of
 // lists listing the next four times over, forms that draw themselves or one another, a drawing whose
 // dictionary names filters in dictionaries inside it, and one dictionary of resources naming many
-// forms shared by as many pages.
+// forms shared by as many pages in a tree of nodes of 100 kids, each page drawing one form of its own
+// (at sizes doubling, so that work growing faster than the file shows).
 const std::vector<Shape>& sharedParts()
 {
     using PDFBombs::ChainEnd;
@@ -180,6 +181,8 @@ const std::vector<Shape>& sharedParts()
         { "a drawing's filter in 60 dictionaries inside its own",
             [] { return PDFBombs::filterInNestedDictionaries(60, 7 * kMebibyte); } },
         { "5,000 pages sharing resources of 5,000 forms", [] { return PDFBombs::sharedResourcesOfManyForms(5'000); } },
+        { "10,000 pages sharing resources of 10,000 forms",
+            [] { return PDFBombs::sharedResourcesOfManyForms(10'000); } },
         { "20,000 pages sharing resources of 20,000 forms",
             [] { return PDFBombs::sharedResourcesOfManyForms(20'000); } },
         { "300 streams leading to a chain",

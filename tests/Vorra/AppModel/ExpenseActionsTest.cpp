@@ -523,26 +523,41 @@ TEST_F(ModelTest, TwoDeletesInARowComeBackByTwoUndosLastFirst)
     EXPECT_FALSE(inPlace(tea));
 }
 
+// A deleted expense's files move into "Removed" of the folder of its own books once its time has
+// come, also when other books were opened meanwhile, and the own folder renamed since.
 TEST_F(ModelTest, DeletedReceiptsMoveWithinTheirOwnBooksAfterASwitch)
 {
-    m_model->load();
-    Expense gone = expenseOf(u"Gone"_s, Day(2025, 6, 2), 100);
-    gone.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), gone));
-    m_model->books().changeLib([&](Library& lib) { lib.expenses.append(gone); });
-    const QString ownFolder = m_model->books().store().folder();
+    for (const bool renamed : { false, true }) {
+        SCOPED_TRACE(renamed ? "the own folder renamed" : "the own folder where it was");
+        // Each round from nothing: a file the last round moved into "Removed" would pass for this one's.
+        m_model.reset();
+        for (const QString& folder : { libraryPath(), tempPath(u"Other"_s), tempPath(u"Moved"_s) })
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        m_scheduler = std::make_shared<ManualScheduler>();
+        m_model = std::make_unique<AppModel>(libraryPath(), m_scheduler);
+        ASSERT_TRUE(m_model->claimBooks() == std::nullopt); // the folder made and held, as a launch does
+        m_model->load();
+        Expense gone = expenseOf(u"Gone"_s, Day(2025, 6, 2), 100);
+        gone.attachments.append(fileReceipt(*m_model, tempPath(u"scratch"_s), gone));
+        m_model->books().changeLib([&](Library& lib) { lib.expenses.append(gone); });
+        const QString ownFolder = m_model->books().store().folder();
 
-    ExpenseActions::deleteExpense(*m_model, gone.id);
-    // Other books with a file at the same place open within the six seconds.
-    const QString other = tempPath(u"Other"_s);
-    m_model->load(other);
-    const QString otherFile = writeFile(other + u"/"_s + gone.attachments.first().path, "other books' receipt");
-    m_model->toast().pressAction(); // Undo does nothing in other books
-    EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
-    advance(6000);
-    EXPECT_TRUE(QFile::exists(otherFile));
-    EXPECT_FALSE(QDir(LibraryStore(other).removedFolder()).exists());
-    EXPECT_TRUE(QFile::exists(
-        LibraryStore(ownFolder).removedFolder() + u"/"_s + QFileInfo(gone.attachments.first().path).fileName()));
+        ExpenseActions::deleteExpense(*m_model, gone.id);
+        // Other books with a file at the same place open within the six seconds.
+        const QString other = tempPath(u"Other"_s);
+        m_model->load(other);
+        const QString otherFile = writeFile(other + u"/"_s + gone.attachments.first().path, "other books' receipt");
+        const QString moved = tempPath(u"Moved"_s);
+        ASSERT_TRUE(!renamed || QDir().rename(ownFolder, moved));
+        m_model->toast().pressAction(); // Undo does nothing in other books
+        EXPECT_TRUE(m_model->books().lib().expenses.isEmpty());
+        advance(6000);
+        EXPECT_TRUE(QFile::exists(otherFile));
+        EXPECT_FALSE(QDir(LibraryStore(other).removedFolder()).exists());
+        EXPECT_TRUE(QFile::exists(LibraryStore(renamed ? moved : ownFolder).removedFolder() + u"/"_s
+            + QFileInfo(gone.attachments.first().path).fileName()));
+        EXPECT_EQ(QFileInfo::exists(ownFolder), !renamed);
+    }
 }
 
 // Books written before each expense had a file of its own may hold two expenses that name one

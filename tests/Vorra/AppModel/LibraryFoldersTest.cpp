@@ -1,6 +1,14 @@
+#include "AppModel/DocumentActions.h"
 #include "AppModel/ExpenseActions.h"
+#include "AppModel/IncomingFiles.h"
+#include "AppModel/PDFArchive.h"
+#include "AppModel/ReceiptIntake.h"
 #include "AppModel/SettingsActions.h"
+#include "AppModel/StatementImport.h"
 #include "ExpenseTestSupport.h"
+
+#include "VorraCore/Receipts/ReceiptPictures.h"
+#include "support/BooksBuilder.h"
 
 #include <QSettings>
 
@@ -198,6 +206,131 @@ TEST_F(LibraryFoldersTest, TheBooksAreWrittenWhereTheLibraryIs)
     }
 }
 
+// Whatever comes into the library folder or is written into it after the folder was renamed outside
+// Vorra, before any save has followed it, goes into the folder where it lies now, as the books do,
+// whichever way it comes: the file lands there, the books name it there, nothing is made at the old
+// path, and the save then writes the books beside it.
+TEST_F(LibraryFoldersTest, WhatComesInAfterARenameGoesWhereTheFolderIs)
+{
+    const QString moved = tempPath(u"Moved"_s);
+    const QByteArray lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const auto incoming = [&](const QString& name, const QByteArray& bytes) {
+        return writeFile(tempPath(u"incoming/"_s + name), bytes);
+    };
+    const auto newest = [this] { return m_model->books().lib().expenses.last(); };
+    const auto cab = [this] { return m_model->books().lib().expenses.first(); };
+    const auto names = [](const Library& books, const QString& stored) {
+        return std::any_of(books.expenses.cbegin(), books.expenses.cend(), [&](const Expense& expense) {
+            return std::any_of(expense.attachments.cbegin(), expense.attachments.cend(),
+                [&](const Attachment& attachment) { return attachment.path == stored; });
+        });
+    };
+    const struct {
+        const char* way;
+        // Brings it in; the stored path of the file it put in the folder.
+        std::function<QString()> bringIn;
+        // What the books saved then hold of it.
+        std::function<bool(const Library& books, const QString& landed)> held;
+    } ways[] = {
+        { "a receipt handed over by the desktop",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { incoming(u"Lotus.pdf"_s, lotus) })));
+                return newest().attachments.value(0).path;
+            },
+            names },
+        { "a receipt chosen",
+            [&] {
+                m_model->pickFiles = [&](const FileTypes&) { return QStringList { incoming(u"Lotus.pdf"_s, lotus) }; };
+                QSignalSpy scanning(&m_model->screenState(), &ScreenState::scanningChanged);
+                ReceiptIntake::chooseReceipts(*m_model);
+                while (m_model->books().lib().expenses.size() < 2)
+                    EXPECT_TRUE(scanning.wait(kPatientMs));
+                return newest().attachments.value(0).path;
+            },
+            names },
+        { "a receipt dropped on an expense",
+            [&] {
+                EXPECT_TRUE(
+                    finishes(ReceiptIntake::addReceipts(*m_model, { incoming(u"Lotus.pdf"_s, lotus) }, cab().id)));
+                return cab().attachments.value(1).path;
+            },
+            [&](const Library& books, const QString& landed) {
+                return books.expenses.size() == 1 && books.expenses.first().attachments.size() == 2
+                    && names(books, landed);
+            } },
+        { "a receipt filed before, handed over again",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { incoming(u"again.pdf"_s, "%PDF-1.4 cab") })));
+                return cab().attachments.value(0).path;
+            },
+            [&](const Library& books, const QString& landed) {
+                return books.expenses.size() == 1 && names(books, landed);
+            } },
+        { "a statement imported",
+            [&] {
+                EXPECT_TRUE(finishes(StatementImport::importStatements(
+                    *m_model, { QStringLiteral(VORRA_TEST_DATA) + u"/statements/icici-withdrawal-deposit.csv"_s })));
+                return u"vorra.json"_s;
+            },
+            [](const Library& books, const QString&) { return !books.transactions.isEmpty(); } },
+        { "an invoice's PDF archived",
+            [&] {
+                Document invoice = DocumentActions::newDocument(
+                    *m_model, DocKind::invoice, m_model->books().lib().clients.first().id);
+                invoice.lines = { Line(u"Design work"_s, 1000, 150000, 1800) };
+                DocumentActions::update(*m_model, invoice);
+                DocumentActions::issue(*m_model, invoice.id);
+                m_model->pdfArchive().waitForPending();
+                const Document issued = *m_model->books().lib().document(invoice.id);
+                return u"Invoices/"_s + m_model->books().lib().fy(issued.issueDate).label() + u'/'
+                    + DocumentActions::pdfName(*m_model, issued);
+            },
+            [](const Library& books, const QString&) { return books.documents.first().state == DocState::issued; } },
+        { "the logo set",
+            [&] {
+                SettingsActions::setLogo(*m_model, incoming(u"Brand.png"_s, "a logo"));
+                return u"Assets/logo.png"_s;
+            },
+            [](const Library& books, const QString& landed) { return books.business.logoFile == landed; } },
+        { "a receipt removed into Removed",
+            [&] {
+                const Attachment filed = cab().attachments.first();
+                ReceiptIntake::removeAttachment(*m_model, filed, cab().id);
+                return u"Removed/"_s + QFileInfo(filed.path).fileName();
+            },
+            [](const Library& books, const QString&) { return books.expenses.first().attachments.isEmpty(); } },
+    };
+    for (const auto& way : ways) {
+        for (const bool linkLeft : { false, true }) {
+            SCOPED_TRACE(
+                std::string(way.way) + (linkLeft ? ", the folder renamed with a link left" : ", the folder renamed"));
+            startAfresh(moved);
+            LibraryStore(libraryPath())
+                .save(BooksBuilder().client({ .name = u"Nandi Foods"_s, .stateCode = u"29"_s }).build());
+            loadBooksWithAReceipt();
+            m_model->screenState().setSheet(std::nullopt);
+            ASSERT_TRUE(QDir().rename(libraryPath(), moved));
+            ASSERT_TRUE(!linkLeft || QFile::link(moved, libraryPath()));
+
+            const QString landed = way.bringIn();
+            EXPECT_EQ(m_model->books().saveError(), std::nullopt);
+            EXPECT_TRUE(QFileInfo(moved + u'/' + landed).isFile()) << landed.toStdString();
+            // Nothing was made at the old path: it is gone, or the link the person left.
+            EXPECT_EQ(QFileInfo(libraryPath()).isSymLink(), linkLeft);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+
+            m_model->saveNow();
+            EXPECT_EQ(m_model->books().saveError(), std::nullopt);
+            m_model.reset();
+            const std::optional<Library> saved = LibraryStore(moved).load();
+            ASSERT_TRUE(saved);
+            EXPECT_TRUE(way.held(*saved, landed));
+            EXPECT_TRUE(QFileInfo(moved + u'/' + landed).isFile());
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+        }
+    }
+}
+
 TEST_F(LibraryFoldersTest, MovingTheBooksCopiesThemAndOpensTheCopy)
 {
     loadBooksWithAReceipt();
@@ -327,6 +460,74 @@ TEST_F(LibraryFoldersTest, LeavingTheSampleBooksOpensTheOwnBooks)
         EXPECT_EQ(m_model->books().store().folder(), libraryPath());
         EXPECT_EQ(m_model->books().lib().business.name, u"Own"_s);
         EXPECT_EQ(m_model->screenState().sheet(), onboarded ? std::nullopt : std::optional(Sheet::onboarding()));
+    }
+}
+
+// The person's own folder renamed while the sample books are shown, with or without a link left at
+// its path: leaving the sample books, by asking to or by a receipt handed over, opens the own books
+// where the folder lies now, found by its identity, never new books at the old path; a rename with no
+// link is told as a rename is, at once and once more at the next start, which opens them there.
+TEST_F(LibraryFoldersTest, LeavingTheSampleBooksFollowsTheOwnFolderRenamed)
+{
+    const ScopedVariable named("VORRA_LIBRARY_DIR", libraryPath());
+    const QString moved = tempPath(u"Moved"_s);
+    const QByteArray lotus = ReceiptPictures::pdfWithText(ReceiptPictures::shortReceipt(), 300, 500);
+    const auto quotedPath = [](const QString& path) { return u"\u201C"_s + path + u"\u201D"_s; };
+    const struct {
+        const char* way;
+        std::function<void()> leave;
+        qsizetype expenses; // the own books' afterwards
+    } ways[] = {
+        { "left by asking", [&] { m_model->leaveSample(); }, 1 },
+        { "left for a receipt handed over",
+            [&] {
+                EXPECT_TRUE(finishes(IncomingFiles::open(*m_model, { writeFile(tempPath(u"Lotus.pdf"_s), lotus) })));
+            },
+            2 },
+    };
+    for (const auto& way : ways) {
+        for (const bool linkLeft : { false, true }) {
+            SCOPED_TRACE(std::string(way.way) + (linkLeft ? ", a link left" : ""));
+            startAfresh(moved);
+            loadBooksWithAReceipt();
+            m_model->books().changeLib([](Library& lib) { lib.onboarded = true; });
+            m_model->openSample();
+            ASSERT_TRUE(m_model->books().isSample());
+            ASSERT_TRUE(QDir().rename(libraryPath(), moved));
+            ASSERT_TRUE(!linkLeft || QFile::link(moved, libraryPath()));
+            ToastLog toasts(m_model->toast());
+
+            way.leave();
+            EXPECT_FALSE(m_model->books().isSample());
+            ASSERT_TRUE(m_model->books().loaded());
+            const QString now = QFileInfo(moved).canonicalFilePath();
+            EXPECT_EQ(m_model->books().store().folder(), linkLeft ? libraryPath() : now);
+            EXPECT_EQ(m_model->books().lib().expenses.size(), way.expenses);
+            for (const Expense& expense : m_model->books().lib().expenses) {
+                EXPECT_TRUE(QFileInfo(moved + u'/' + expense.attachments.value(0).path).isFile());
+            }
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+            const QString told = u"The library folder was moved outside Vorra to "_s + quotedPath(now)
+                + u", so your books are saved there now, with everything filed in it."_s;
+            EXPECT_EQ(toasts.texts().count(told), linkLeft ? 0 : 1) << toasts.texts().join(u" | "_s).toStdString();
+
+            m_model->books().changeLib([](Library& lib) { lib.business.name = u"Own, after the sample"_s; });
+            m_model->saveNow();
+            m_model.reset();
+            EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(QFileInfo::exists(libraryPath()), linkLeft);
+
+            const QString toldNext = u"While your books were open, their library folder was moved outside Vorra from "_s
+                + quotedPath(libraryPath()) + u" to "_s + quotedPath(now)
+                + u", so they were saved there, with everything filed in it."_s;
+            AppModel start(AppModel::libraryFolder(), std::make_shared<ManualScheduler>());
+            ToastLog toldAtStart(start.toast());
+            start.load();
+            ASSERT_TRUE(start.books().loaded());
+            EXPECT_EQ(QFileInfo(start.books().store().folder()).canonicalFilePath(), now);
+            EXPECT_EQ(start.books().lib().business.name, u"Own, after the sample"_s);
+            EXPECT_EQ(toldAtStart.texts(), linkLeft ? QStringList() : QStringList { toldNext });
+        }
     }
 }
 

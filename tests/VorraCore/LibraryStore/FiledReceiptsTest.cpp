@@ -39,7 +39,7 @@ TEST_F(FiledReceiptsTest, AFileIsFoundByItsBytesAlone)
     file(u"Receipts/2025-04/2025-04-02-cabs.pdf"_s, "%PDF cabs 00118"); // the same size, other bytes
     file(u"Receipts/2025-05/2025-05-01-lotus.pdf"_s, "%PDF lotus 1180");
     file(u"Receipts/loose.pdf"_s, "%PDF lotus 1180"); // in no month's folder
-    FiledReceipts filed(libraryFolder());
+    FiledReceipts filed { LibraryStore(libraryFolder()) };
 
     QStringList lotus = filed.sameAs(incoming(u"Scan.PDF"_s, "%PDF lotus 1180"));
     lotus.sort();
@@ -58,7 +58,7 @@ TEST_F(FiledReceiptsTest, AFileIsFoundByItsBytesAlone)
 // found; and a question can leave out the files it has already been asked about.
 TEST_F(FiledReceiptsTest, WhatIsFiledLaterIsKnownAndWhatGoesIsNot)
 {
-    FiledReceipts filed(libraryFolder());
+    FiledReceipts filed { LibraryStore(libraryFolder()) };
     const QString taxi = incoming(u"taxi.png"_s, "taxi receipt");
     EXPECT_TRUE(filed.sameAs(taxi).isEmpty());
     const qsizetype before = filed.known();
@@ -99,7 +99,7 @@ TEST_F(FiledReceiptsTest, AFiledFileChangedInAnyWayIsReadAgain)
     const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
     file(lotus, "%PDF lotus 1180");
     file(cabs, "%PDF cabs 00118");
-    FiledReceipts filed(libraryFolder());
+    FiledReceipts filed { LibraryStore(libraryFolder()) };
     EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
     EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
 
@@ -126,7 +126,7 @@ TEST_F(FiledReceiptsTest, TheDigestsReadAreKeptForTheNextStart)
     file(cabs, "%PDF cabs 00118");
     file(tea, "%PDF tea 000040");
     {
-        FiledReceipts filed(libraryFolder());
+        FiledReceipts filed { LibraryStore(libraryFolder()) };
         EXPECT_TRUE(filed.sameAs(incoming(u"new.pdf"_s, "%PDF a new one!")).isEmpty());
     }
     ASSERT_TRUE(QFile::exists(store().receiptDigestsFile()));
@@ -140,13 +140,14 @@ TEST_F(FiledReceiptsTest, TheDigestsReadAreKeptForTheNextStart)
             entry.content.digest = QCryptographicHash::hash("%PDF tea 000041", QCryptographicHash::Blake2b_256);
     }
     ASSERT_TRUE(ReceiptDigestCache::write(store().receiptDigestsFile(), kept));
-    EXPECT_EQ(FiledReceipts(libraryFolder()).sameAs(incoming(u"t.pdf"_s, "%PDF tea 000041")), QStringList { tea });
+    EXPECT_EQ(FiledReceipts(LibraryStore(libraryFolder())).sameAs(incoming(u"t.pdf"_s, "%PDF tea 000041")),
+        QStringList { tea });
 
     rewriteUnseen(libraryFolder() + u'/' + lotus, "%PDF other 1180");
     file(cabs, "%PDF cabs 99999");
     QFile::remove(libraryFolder() + u'/' + tea);
     file(taxi, "%PDF taxi 00450");
-    FiledReceipts filed(libraryFolder());
+    FiledReceipts filed { LibraryStore(libraryFolder()) };
     EXPECT_TRUE(filed.sameAs(incoming(u"a.pdf"_s, "%PDF lotus 1180")).isEmpty());
     EXPECT_EQ(filed.sameAs(incoming(u"a2.pdf"_s, "%PDF other 1180")), QStringList { lotus });
     EXPECT_TRUE(filed.sameAs(incoming(u"b.pdf"_s, "%PDF cabs 00118")).isEmpty());
@@ -161,7 +162,7 @@ TEST_F(FiledReceiptsTest, APathFiledAgainIsKnownByItsNewFile)
 {
     const QString cabs = u"Receipts/2025-04/2025-04-02-cabs.pdf"_s;
     file(cabs, "%PDF cabs 00118");
-    FiledReceipts filed(libraryFolder());
+    FiledReceipts filed { LibraryStore(libraryFolder()) };
     const QString old = incoming(u"old.pdf"_s, "%PDF cabs 00118");
     EXPECT_EQ(filed.sameAs(old), QStringList { cabs });
 
@@ -186,7 +187,7 @@ TEST_F(FiledReceiptsTest, KeptDigestsThatCannotBeTrustedAreMadeAgain)
     const QString cache = store().receiptDigestsFile();
     const auto keep = [&] {
         QFile::remove(cache);
-        FiledReceipts(libraryFolder()).sameAs(incoming(u"new.pdf"_s, "%PDF a new one!"));
+        FiledReceipts(LibraryStore(libraryFolder())).sameAs(incoming(u"new.pdf"_s, "%PDF a new one!"));
         return readBytes(cache);
     };
     const QByteArray sound = keep();
@@ -235,7 +236,7 @@ TEST_F(FiledReceiptsTest, KeptDigestsThatCannotBeTrustedAreMadeAgain)
         SCOPED_TRACE(test.name);
         keep();
         test.damage();
-        FiledReceipts filed(libraryFolder());
+        FiledReceipts filed { LibraryStore(libraryFolder()) };
         EXPECT_EQ(filed.sameAs(incoming(u"a.pdf"_s, "%PDF cabs 00118")), QStringList { cabs });
         EXPECT_EQ(filed.sameAs(incoming(u"b.pdf"_s, "%PDF lotus 1180")), QStringList { lotus });
         if (test.writable) {

@@ -478,50 +478,72 @@ TEST_F(LibraryStoreSave, BooksTooLargeToReadBackLeaveTheLastFileWholeAndNothingB
     EXPECT_EQ(writes, 0);
 }
 
-// Once the store knows the folder the books were opened from, a folder moved or removed is never
-// made again at its path, nor one made there since written into: saving, preparing and filing say
-// the library is not there, and removing a receipt moves and makes nothing. The same store over
-// the folder where it lies now saves into it.
-TEST_F(LibraryStoreSave, AFolderOpenedIsNeverMadeAgainWhereItWas)
+// Once the store holds the folder the books were opened from, everything it does goes into that
+// folder where it lies now: renamed, with or without a link left at its path or another folder made
+// there since, the books are saved, a receipt is filed, looked up and moved into "Removed", and the
+// documents, the logo and the notes are placed, all in the folder renamed, and nothing is made or
+// written at its old path. Once it is removed, saving, preparing and filing say the library is not
+// there, and removing a receipt moves and makes nothing.
+TEST_F(LibraryStoreSave, EverythingGoesIntoTheFolderOpenedWhereItLiesNow)
 {
     const QString moved = scratch(u"Moved"_s);
     const struct {
         const char* what;
         std::function<bool()> outside;
-        bool madeAgain; // a folder is made at the path since
+        QString lies; // where the store finds the folder now; empty once it is gone
     } rows[] = {
-        { "moved", [&] { return QDir().rename(libraryFolder(), moved); }, false },
-        { "removed", [&] { return QDir(libraryFolder()).removeRecursively(); }, false },
-        { "moved, another folder made in its place",
-            [&] { return QDir().rename(libraryFolder(), moved) && QDir().mkpath(libraryFolder()); }, true },
+        { "renamed", [&] { return QDir().rename(libraryFolder(), moved); }, moved },
+        { "renamed, a link left at its path",
+            [&] { return QDir().rename(libraryFolder(), moved) && QFile::link(moved, libraryFolder()); },
+            libraryFolder() },
+        { "renamed, another folder made at its path",
+            [&] { return QDir().rename(libraryFolder(), moved) && QDir().mkpath(libraryFolder()); }, moved },
+        { "removed", [&] { return QDir(libraryFolder()).removeRecursively(); }, QString() },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
+        QFile::remove(libraryFolder()); // a link first, so that nothing is removed through it
         ASSERT_TRUE(QDir(libraryFolder()).removeRecursively() && QDir(moved).removeRecursively());
         LibraryStore opened = store();
         opened.save(namedLibrary(u"Opened"_s));
         writeBytes(scratch(u"cab.pdf"_s), "cab");
         const Attachment filed = opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 1), u"Cab"_s);
-        opened.setOpenedFolder(FolderIdentity::of(libraryFolder()));
+        opened.setOpenedFolder(HeldFolder::at(libraryFolder()));
         ASSERT_TRUE(row.outside());
+        const bool anotherAtThePath = QFileInfo(libraryFolder()).isDir() && !QFileInfo(libraryFolder()).isSymLink();
 
-        const QString told = u"Vorra couldn\u2019t find its library at "_s + libraryFolder() + u"."_s;
-        EXPECT_EQ(storeError([&] { opened.save(namedLibrary(u"Later"_s)); }).errorDescription(), told);
-        EXPECT_EQ(storeError([&] { opened.prepare(); }).errorDescription(), told);
-        EXPECT_EQ(storeError([&] {
-            opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
-        }).errorDescription(),
-            told);
+        if (row.lies.isEmpty()) {
+            EXPECT_FALSE(opened.whereNow());
+            const QString told = u"Vorra couldn\u2019t find its library at "_s + libraryFolder() + u"."_s;
+            EXPECT_EQ(storeError([&] { opened.save(namedLibrary(u"Later"_s)); }).errorDescription(), told);
+            EXPECT_EQ(storeError([&] { opened.prepare(); }).errorDescription(), told);
+            EXPECT_EQ(storeError([&] {
+                opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
+            }).errorDescription(),
+                told);
+            opened.removeAttachment(filed);
+            EXPECT_FALSE(QFileInfo::exists(libraryFolder()));
+            continue;
+        }
+        EXPECT_EQ(opened.whereNow(), row.lies == libraryFolder() ? row.lies : QFileInfo(row.lies).canonicalFilePath());
+        opened.save(namedLibrary(u"Later"_s));
+        EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Later"_s);
+        EXPECT_EQ(readBytes(*opened.url(filed)), "cab");
+        const Attachment later = opened.importReceipt(scratch(u"cab.pdf"_s), Day(2025, 6, 2), u"Cab"_s);
+        EXPECT_EQ(later.path, u"Receipts/2025-06/2025-06-02-cab.pdf"_s);
+        EXPECT_EQ(readBytes(moved + u'/' + later.path), "cab");
         opened.removeAttachment(filed);
-        EXPECT_EQ(QFileInfo::exists(libraryFolder()), row.madeAgain);
-        EXPECT_TRUE(entries(libraryFolder()).isEmpty());
-
-        if (QFileInfo::exists(moved)) {
-            LibraryStore there = opened.withFolder(moved);
-            there.setOpenedFolder(FolderIdentity::of(moved));
-            there.save(namedLibrary(u"Later"_s));
-            EXPECT_EQ(LibraryStore(moved).load()->business.name, u"Later"_s);
-            EXPECT_EQ(readBytes(*there.url(filed)), "cab");
+        EXPECT_EQ(entries(moved + u"/Removed"_s), QStringList { u"2025-06-01-cab.pdf"_s });
+        EXPECT_TRUE(opened.addNote(u"A line"_s));
+        EXPECT_EQ(LibraryStore(moved).note(), u"A line"_s);
+        for (const QString& area : { opened.assetsFolder(), opened.invoicesFolder() }) {
+            EXPECT_EQ(QFileInfo(area).canonicalFilePath(),
+                QFileInfo(moved).canonicalFilePath() + u'/' + QFileInfo(area).fileName());
+        }
+        EXPECT_EQ(opened.relative(opened.assetsFolder() + u"/logo.png"_s), u"Assets/logo.png"_s);
+        // The folder made at the path since is another, and stays as it was made.
+        if (anotherAtThePath) {
+            EXPECT_TRUE(entries(libraryFolder()).isEmpty());
         }
     }
 }

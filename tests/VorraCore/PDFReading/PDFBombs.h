@@ -821,25 +821,69 @@ inline QByteArray filterInNestedDictionaries(int depth, qsizetype bytes)
             + "\nendstream" });
 }
 
-// `count` pages sharing one resources dictionary that names `count` forms, each page drawing one.
+// `count` pages, each drawing a form of its own, sharing one resources dictionary that names all
+// `count` forms, their tree as PDF writers write it: nodes of at most 100 kids, as few levels as
+// that takes.
 inline QByteArray sharedResourcesOfManyForms(int count)
 {
-    // The catalogue is object 1, its pages 2, the resources 3, a form 4 and the pages 5 on.
-    QByteArray names;
-    QByteArray kids;
-    for (int at = 0; at < count; ++at) {
-        names += "/F" + QByteArray::number(at) + " 4 0 R ";
-        kids += QByteArray::number(5 + at) + " 0 R ";
+    // The catalogue is object 1, the root of the pages 2, the resources 3, the forms 4 on, then the
+    // pages, their drawings and the nodes of pages below the root.
+    constexpr int kMostKids = 100;
+    const int firstForm = 4;
+    const int firstPage = firstForm + count;
+    const int firstDrawing = firstPage + count;
+    const int firstNode = firstDrawing + count;
+    struct Node {
+        QList<int> kids;
+        int pages = 0;
+    };
+    QHash<int, Node> nodes; // by number
+    QHash<int, int> parents; // by the kid's number
+    QList<int> level;
+    for (int at = 0; at < count; ++at)
+        level.append(firstPage + at);
+    const auto pagesUnder = [&](int kid) { return nodes.contains(kid) ? nodes[kid].pages : 1; };
+    int nextNode = firstNode;
+    while (level.size() > kMostKids) {
+        QList<int> above;
+        for (qsizetype first = 0; first < level.size(); first += kMostKids) {
+            Node node;
+            node.kids = level.mid(first, kMostKids);
+            for (const int kid : std::as_const(node.kids)) {
+                node.pages += pagesUnder(kid);
+                parents.insert(kid, nextNode);
+            }
+            nodes.insert(nextNode, node);
+            above.append(nextNode++);
+        }
+        level = above;
     }
+    for (const int kid : std::as_const(level))
+        parents.insert(kid, 2);
+    const auto kidsOf = [](const QList<int>& kids) {
+        QByteArray listed;
+        for (const int kid : kids)
+            listed += QByteArray::number(kid) + " 0 R ";
+        return listed;
+    };
+    QByteArray names;
+    for (int at = 0; at < count; ++at)
+        names += "/F" + QByteArray::number(at) + ' ' + QByteArray::number(firstForm + at) + " 0 R ";
     QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(count) + " >>",
-        "<< /XObject << " + names + ">> >>", storedForm("0 0 m 1 1 l S") };
-    const QByteArray drawing = flateStream("/F7 Do");
+        "<< /Type /Pages /Kids [" + kidsOf(level) + "] /Count " + QByteArray::number(count) + " >>",
+        "<< /XObject << " + names + ">> >>" };
     for (int at = 0; at < count; ++at)
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources 3 0 R /Contents "
-            + QByteArray::number(5 + count + at) + " 0 R >>");
+        objects.append(storedForm("0 0 m 1 1 l S"));
     for (int at = 0; at < count; ++at)
-        objects.append(drawing);
+        objects.append("<< /Type /Page /Parent " + QByteArray::number(parents[firstPage + at])
+            + " 0 R /MediaBox [0 0 595 842] /Resources 3 0 R /Contents " + QByteArray::number(firstDrawing + at)
+            + " 0 R >>");
+    for (int at = 0; at < count; ++at)
+        objects.append(flateStream("/F" + QByteArray::number(at) + " Do"));
+    for (int number = firstNode; number < nextNode; ++number) {
+        objects.append("<< /Type /Pages /Parent " + QByteArray::number(parents[number]) + " 0 R /Kids ["
+            + kidsOf(nodes[number].kids) + "] /Count " + QByteArray::number(nodes[number].pages) + " >>");
+    }
     return pdf(objects);
 }
 
