@@ -25,13 +25,6 @@ int bounceGap()
     return 2 * KeyBursts::repeatInterval();
 }
 
-// How soon after its last press the same key pressed again belongs to the burst: a press key sooner
-// than a person's deliberate pace; any other, only as a bounce or a late repeat does.
-int burstGap(int key)
-{
-    return Press::isPressKey(key) ? KeyBursts::kBurstMs : bounceGap();
-}
-
 } // namespace
 
 int KeyBursts::repeatInterval()
@@ -39,9 +32,15 @@ int KeyBursts::repeatInterval()
     return 1000 / std::max(1, QGuiApplication::styleHints()->keyboardAutoRepeatRate());
 }
 
+int KeyBursts::pace(int key) const
+{
+    return Press::isPressKey(key) || (key == m_burst.key && m_burst.shortcut) ? kBurstMs : bounceGap();
+}
+
 KeyBursts::Verdict KeyBursts::judge(const Stroke& stroke)
 {
     m_lastRepeats = stroke.down && stroke.repeat;
+    m_seemedHeld = false;
     if (stroke.at == 0) {
         // A program's key: its own, taken as it comes, and another key than the burst's.
         m_lastRepeats = false;
@@ -62,6 +61,7 @@ bool KeyBursts::shortcutActs()
     if (m_lastRepeats)
         return false;
     m_burst.acted = true;
+    m_burst.shortcut = true;
     return true;
 }
 
@@ -98,12 +98,14 @@ KeyBursts::Verdict KeyBursts::press(const Stroke& stroke)
     // have gone to a window that a question or chooser the press opened blocks, where no key reaches the
     // program. It is the hold's for as long as a desktop waits before it repeats a key, and no longer,
     // so that a press after a release never seen is a press again.
-    const int gap = m_burst.down ? std::max(kHeldMs, burstGap(key)) : burstGap(key);
+    const int gap = m_burst.down ? std::max(kHeldMs, pace(key)) : pace(key);
     const bool bounced = !m_burst.down && m_burst.letGoAt != 0 && within(m_burst.letGoAt, stroke.at, bounceGap());
-    if (key != m_burst.key || !(within(m_burst.pressedAt, stroke.at, gap) || bounced)) {
-        m_burst = { key, stroke.at, 0, true, stroke.acts, stroke.window };
+    if (key != m_burst.key || stroke.modifiers != m_burst.modifiers
+        || !(within(m_burst.pressedAt, stroke.at, gap) || bounced)) {
+        m_burst = { key, stroke.modifiers, stroke.at, 0, true, stroke.acts, false, stroke.window };
         return Verdict::passes;
     }
+    const bool seemedHeld = !bounced && !within(m_burst.pressedAt, stroke.at, pace(key));
     m_burst.down = true;
     // Let go and pressed again at once: a repeat of a key held, which the window system did not mark.
     const bool held = m_burst.letGoAt == stroke.at;
@@ -113,8 +115,9 @@ KeyBursts::Verdict KeyBursts::press(const Stroke& stroke)
         return Verdict::passes;
     }
     m_refused.insert(key);
-    if (held || !Press::isPressKey(key))
+    if (held || !(Press::isPressKey(key) || m_burst.shortcut))
         return Verdict::refused;
+    m_seemedHeld = seemedHeld;
     return stroke.window == m_burst.window ? Verdict::again : Verdict::shownSince;
 }
 

@@ -1,14 +1,15 @@
 #include "KeyHold.h"
 
+#include "DesktopEventHook.h"
+#include "StrayKeys.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
-#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface_p.h>
 
 #include <utility>
 
@@ -80,16 +81,20 @@ bool beyond(ulong earlier, ulong later, int ms)
 }
 
 // The desktop's keys, met before Qt takes them: kept while a window is awaited, and handed on once it
-// holds the keyboard, each to the window with the keyboard as its turn comes. Those left when the
-// keyboard is with no window (the one they went to closed) wait for the next to have it.
-class Keeper : public QObject, public QWindowSystemEventHandler {
+// holds the keyboard, each to the window they were kept for as its turn comes (to the window with the
+// keyboard, once that one has gone). Those left when there is neither (the window they went to closed)
+// wait for the next window to have the keyboard. The window awaited is the newest of those shown that
+// have not had the keyboard yet: should it close before it has, the keys are the one's before it.
+class Keeper : public QObject, public DesktopEventHook::Handler {
 public:
     Keeper()
     {
-        WindowSystem::installWindowSystemEventHandler(this);
+        // Where there is no hook, the program's log has said why (PrivateQt).
+        DesktopEventHook::install(this);
+        StrayKeys::readdress();
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &Keeper::keyboardWent);
     }
-    ~Keeper() override { WindowSystem::removeWindowSystemEventhandler(this); }
+    ~Keeper() override { DesktopEventHook::remove(this); }
 
     static Keeper& instance()
     {
@@ -101,47 +106,62 @@ public:
         return *keeper;
     }
 
-    bool takesTheKeys() const { return WindowSystem::eventHandler == this; }
+    bool takesTheKeys() const { return DesktopEventHook::handsTo(this); }
 
-    void await(QWidget* window, std::function<void(const QString&)> undelivered)
+    void await(QWidget* window)
     {
-        if (m_awaited)
-            m_awaited->removeEventFilter(this);
-        m_awaited = window;
-        m_lost.clear();
-        m_undelivered = std::move(undelivered);
+        if (m_opening.contains(window))
+            return;
+        m_opening.append(window);
         window->installEventFilter(this);
-        connect(window, &QObject::destroyed, this, [this, window] {
-            if (window == m_awaited)
-                giveUp();
-        });
+        connect(window, &QObject::destroyed, this, &Keeper::closed, Qt::UniqueConnection);
+        m_for = window;
+        m_title = window->windowTitle();
+        m_lost.clear();
     }
 
-    bool sendEvent(WindowSystem::WindowSystemEvent* event) override
+    void sayWith(QObject* context, std::function<void(const QString&, const QString&)> say)
+    {
+        m_sayContext = context;
+        m_say = std::move(say);
+    }
+
+    bool sendEvent(DesktopEventHook::Event* event) override
     {
         if (event->type == WindowSystem::Key) {
             const Kept key = Kept::of(*static_cast<const WindowSystem::KeyEvent*>(event));
             if (lost(key))
                 return true;
-            if (m_awaited || (!m_kept.isEmpty() && !m_handingOn)) {
+            // After the keys kept, while there are any, as they are handed on.
+            if (awaited() || !m_kept.isEmpty()) {
                 keep(key);
+                handOnLater();
                 return true;
             }
-            // Typed while the keys kept are handed on, in a window one of them opened: they come first.
-            handOn();
+        } else if (event->type == WindowSystem::Mouse && awaited()) {
+            pointer(*static_cast<const WindowSystem::MouseEvent*>(event));
         }
-        return QWindowSystemEventHandler::sendEvent(event);
+        DesktopEventHook::passOn(event);
+        return true;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched == m_awaited)
-            giveUp();
+        if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            closed(watched);
+        }
         return false;
     }
 
 private:
+    QWidget* awaited() const { return m_opening.isEmpty() ? nullptr : m_opening.last(); }
+
+    // Whether the window awaited blocks the others: none of them can be worked in until it holds the
+    // keyboard and is done with.
+    bool awaitedBlocks() const { return awaited() && awaited()->windowModality() != Qt::NonModal; }
+
     // Whether the key is lost with those given up for the window awaited: every key after them, until
     // the window has the keyboard and the keys pause as a person's do who looks at it, lest one reach
     // it without those typed before it (Return without the figure typed).
@@ -149,10 +169,9 @@ private:
     {
         if (m_lost.isEmpty())
             return false;
-        if (!m_awaited && key.type == QEvent::KeyPress && !key.repeat
+        if (!awaited() && key.type == QEvent::KeyPress && !key.repeat
             && (key.at == 0 || beyond(m_lost.last().at, key.at, KeyHold::kLookMs))) {
             m_lost.clear();
-            m_undelivered = {};
             return false;
         }
         m_lost.append(key);
@@ -162,14 +181,15 @@ private:
     }
 
     // Keeps the key, unless the keys kept have gone on too long without a window to take them: then
-    // they are given up, and while a window is awaited, lost with every key after (lost()).
+    // they are given up, and while a window that blocks the others is awaited, lost with every key
+    // after (lost()).
     void keep(const Kept& key)
     {
         m_kept.append(key);
         const Kept& first = m_kept.first();
         if (key.at == 0 || first.at == 0 || !beyond(first.at, key.at, KeyHold::kGiveUpMs))
             return;
-        if (!m_awaited) {
+        if (!awaitedBlocks()) {
             giveUp();
             return;
         }
@@ -177,89 +197,138 @@ private:
         say(m_lost);
     }
 
+    // The pointer pressed in a window that the one awaited leaves free: the person works there, and
+    // the keys typed for the window awaited never reached it.
+    void pointer(const WindowSystem::MouseEvent& event)
+    {
+        if (event.buttonType == QEvent::MouseButtonPress && !awaitedBlocks() && event.window
+            && event.window != awaited()->windowHandle())
+            giveUp();
+    }
+
     void keyboardWent(QWindow* window)
     {
         if (!window)
             return;
-        if (!m_awaited) {
-            if (!m_kept.isEmpty())
-                QTimer::singleShot(0, this, [this] { handOn(); });
+        // While the newest window opening waits, the keys are its, whatever other window of the
+        // program the desktop gives the keyboard on the way (one opened before it waits no more).
+        QWidget* waiting = awaited();
+        const auto has = [window](const QWidget* opening) { return opening->windowHandle() == window; };
+        if (waiting && !has(waiting)) {
+            for (QWidget* opening : std::as_const(m_opening)) {
+                if (has(opening))
+                    opening->removeEventFilter(this);
+            }
+            m_opening.removeIf(has);
             return;
         }
-        if (window == m_awaited->windowHandle()) {
-            m_awaited->removeEventFilter(this);
-            m_awaited = nullptr;
-            // Once what its showing set going has run: the keyboard on the box it opens on.
+        stopAwaiting();
+        handOnLater();
+    }
+
+    void stopAwaiting()
+    {
+        for (QWidget* opening : std::as_const(m_opening))
+            opening->removeEventFilter(this);
+        m_opening.clear();
+    }
+
+    // The keys kept, one a turn of the event loop, as a person's come, to the window they were kept for
+    // (to the window with the keyboard, once that one has gone), until they are all handed on, one of
+    // them opens a window that is awaited in turn, or there is no window to take them. The first once
+    // what the window's showing set going has run: the keyboard on the box it opens on.
+    void handOnLater()
+    {
+        if (!awaited() && !m_kept.isEmpty() && !std::exchange(m_handOnDue, true))
             QTimer::singleShot(0, this, [this] { handOn(); });
+    }
+
+    void handOn()
+    {
+        m_handOnDue = false;
+        if (m_kept.isEmpty() || awaited())
             return;
-        }
-        // A window the awaited one blocks has the keyboard only until the desktop gives it on.
-        for (QWidget* blocked = m_awaited->parentWidget(); blocked; blocked = blocked->parentWidget()) {
-            if (blocked->windowHandle() == window)
-                return;
+        QWindow* window = m_for && m_for->isVisible() ? m_for->windowHandle() : QGuiApplication::focusWindow();
+        if (!window || !window->isVisible())
+            return;
+        WindowSystem::KeyEvent event = m_kept.takeFirst().to(window);
+        // Before the key is taken, which may open a window that turns a loop of its own.
+        handOnLater();
+        DesktopEventHook::passOn(&event);
+    }
+
+    // A window opening closed before it had the keyboard (or went, destroyed): the keys are the one's
+    // opened before it that still waits, else they never reach a window.
+    void closed(QObject* window)
+    {
+        const bool wasAwaited = window == awaited();
+        m_opening.removeIf([window](const QWidget* opening) { return opening == window; });
+        if (!wasAwaited)
+            return;
+        if (QWidget* before = awaited()) {
+            m_for = before;
+            m_title = before->windowTitle();
+            return;
         }
         giveUp();
     }
 
-    // The keys kept, one at a time to the window with the keyboard, until they are all handed on, one
-    // of them opens a window that is awaited in turn, or the keyboard is with no window.
-    void handOn()
-    {
-        const QScopedValueRollback handingOn(m_handingOn, true);
-        while (!m_kept.isEmpty() && !m_awaited) {
-            QWindow* window = QGuiApplication::focusWindow();
-            if (!window || !window->isVisible())
-                return;
-            WindowSystem::KeyEvent event = m_kept.takeFirst().to(window);
-            QWindowSystemEventHandler::sendEvent(&event);
-        }
-        if (!m_awaited && m_kept.isEmpty())
-            m_undelivered = {};
-    }
-
     void giveUp()
     {
-        if (m_awaited)
-            m_awaited->removeEventFilter(this);
-        m_awaited = nullptr;
+        stopAwaiting();
         if (m_lost.isEmpty())
             say(m_kept);
         m_kept.clear();
         m_lost.clear();
-        m_undelivered = {};
     }
 
     void say(const QList<Kept>& keys) const
     {
-        if (const QString what = typed(keys); m_undelivered && !what.isEmpty())
-            m_undelivered(what);
+        if (const QString what = typed(keys); m_sayContext && m_say && !what.isEmpty())
+            m_say(what, m_title);
     }
 
-    QWidget* m_awaited = nullptr; // none once it is destroyed
-    std::function<void(const QString&)> m_undelivered;
+    QList<QWidget*> m_opening; // shown, without the keyboard yet, the newest last; each removed as it goes
+    QPointer<QWidget> m_for; // the window the keys kept are for
+    QString m_title; // its title, to say what was typed for it
+    QPointer<QObject> m_sayContext;
+    std::function<void(const QString&, const QString&)> m_say;
     QList<Kept> m_kept;
     QList<Kept> m_lost; // given up for the window awaited, and those after them (lost())
-    bool m_handingOn = false;
+    bool m_handOnDue = false;
 };
 
 } // namespace
 
 namespace KeyHold {
 
-void until(QWidget* window, std::function<void(const QString& typed)> undelivered)
+void shown(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    const bool takesKeyboard = (type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet)
+        && !window->testAttribute(Qt::WA_ShowWithoutActivating) && !window->testAttribute(Qt::WA_DontShowOnScreen)
+        && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    if (!qApp || !takesKeyboard || QGuiApplication::focusWindow() == window->windowHandle())
+        return;
+    if (Keeper& keeper = Keeper::instance(); keeper.takesTheKeys())
+        keeper.await(window);
+}
+
+void sayUndelivered(QObject* context, std::function<void(const QString& typed, const QString& window)> say)
 {
     if (qApp)
-        Keeper::instance().await(window, std::move(undelivered));
+        Keeper::instance().sayWith(context, std::move(say));
 }
 
 QString notKeeping()
 {
     if (!qApp)
         return u"there is no application"_s;
-    if (WindowSystem::synchronousWindowSystemEvents)
-        return u"the platform has Qt take the desktop's events at once, past any keeper"_s;
+    if (const QString why = DesktopEventHook::unavailable(); !why.isEmpty())
+        return why;
     if (!Keeper::instance().takesTheKeys())
-        return u"another handler of the desktop's events was installed before the keeper"_s;
+        return u"another handler of the desktop's events was installed before the keeper, or the platform has Qt "
+               u"take them at once, past any handler"_s;
     return {};
 }
 

@@ -4,26 +4,33 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
-// Keys typed while a window opens reach that window. From the press that opens a window (a sheet)
-// until the window holds the keyboard, which the desktop gives it a moment after it shows (100 to
-// 550 ms, more on a busy machine), every key the desktop sends the program is kept; once the window
-// holds the keyboard they go to it in the order typed, before any key typed after them, as if it had
-// shown at once. Left alone, those keys go to the window that had the keyboard, which the sheet blocks
-// from the moment it shows, and Qt drops a key to a blocked window before anything of the program
-// hears of it: «5» lost and «0» typed over the whole balance, or both lost and Return recording the
-// balance.
+// Keys typed while a window of the program opens reach that window. Every window the program opens
+// (a sheet, the settings, a question, a file or folder chooser) shows as the press that opens it is
+// handled, whatever the press was: a menu's item let go or chosen with Return, a shortcut, a button,
+// Return on a row, a click. From then until the desktop gives it the keyboard, a moment after it shows
+// (100 to 550 ms, more on a busy machine), every key the desktop sends the program is kept; once the
+// window holds the keyboard they go to it in the order typed, before any key typed after them, as if
+// it had shown with the keyboard. Left alone, those keys go to the window that had the keyboard: a
+// window that the new one blocks drops them before anything of the program hears of them («5» lost
+// and «0» typed over the whole balance, or both lost and Return recording the balance), and one it
+// does not block (the window behind the settings) takes them as typed there.
 //
-// They are kept where the desktop hands them to Qt, before Qt decides where they go, which is the
-// same for every platform Qt runs on. A key kept is never dropped in silence: when the window closes
-// before it holds the keyboard, or another window (not one it blocks) takes the keyboard first, what
-// was typed is handed to `undelivered` to be shown and said, and the keys after go where Qt sends
-// them. When the keys go on kGiveUpMs by the keyboard's clock with the window still without the
-// keyboard, they are given up and said, and so is every key after until it has it and the keys pause
-// kLookMs, as a person's do who looks at what it shows: none reaches it without those typed before it,
-// so a Return never records a figure whose digits were lost. A key typed after one that closed the
-// window goes where the keyboard is then, as it would have.
+// They are kept where the desktop hands them to Qt, before Qt decides where they go
+// (DesktopEventHook), which is the same for every platform Qt runs on, whatever other window of the
+// program the desktop makes active on the way. A key kept is never dropped in silence: when the window
+// closes before it holds the keyboard, or the person presses the pointer in a window it leaves free to
+// work in, what was typed is said (sayUndelivered) and the keys after go where Qt sends them. When
+// the keys go on kGiveUpMs by the keyboard's clock with the window still without the keyboard, they
+// are given up and said; where the window blocks the one with the keyboard, so is every key after
+// until it has it and the keys pause kLookMs, as a person's do who looks at what it shows: none
+// reaches it without those typed before it, so a Return never records a figure whose digits were
+// lost. A key typed after one that closed the window goes where the keyboard is then, as it would have.
+//
+// On a Qt the program was not built with there is no hook, and keys go where Qt sends them; the
+// program's log says so once.
 namespace KeyHold {
 
 // How long the keys typed into a window that does not take the keyboard are kept for it, from the
@@ -33,15 +40,20 @@ constexpr int kGiveUpMs = 2000;
 // shows once it has the keyboard, after keys typed for it were given up.
 constexpr int kLookMs = 1000;
 
-// Keeps the keys from now until `window` holds the keyboard, as said above. `undelivered` is given
-// what was typed («50», Return) when the keys cannot reach it; nothing when only keys let go were
-// kept. Asked again for another window before the first held the keyboard, the keys kept so far are
-// the other's.
-void until(QWidget* window, std::function<void(const QString& typed)> undelivered);
+// A window of the program has shown. Unless it is one the desktop gives no keyboard (a menu, a tip,
+// a window shown without taking it) or holds it already, the keys are kept for it from now on, as
+// said above; and the keys kept for another window that does not hold the keyboard yet are its.
+// The program's one watch of its events (PressWatch) tells of every window as it shows.
+void shown(QWidget* window);
 
-// Why keys cannot be kept in this program, or nothing when they can: Qt does not hand the desktop's
-// keys to the program's keeper first (another was given that place before, or the platform has Qt
-// take its events at once).
+// Has `say` tell, for as long as `context` lives, what was typed («50», Return) as a window opened
+// that the keys could not reach, and the window's title (empty when it has none). Nothing is said of
+// keys let go alone.
+void sayUndelivered(QObject* context, std::function<void(const QString& typed, const QString& window)> say);
+
+// Why keys cannot be kept in this program, or nothing when they can: there is no hook on the Qt it
+// runs on (DesktopEventHook::unavailable), another handler was given the hook before, or the
+// platform has Qt take its events at once.
 QString notKeeping();
 
 } // namespace KeyHold

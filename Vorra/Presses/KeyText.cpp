@@ -1,5 +1,7 @@
 #include "KeyText.h"
 
+#include "PrivateQt.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QtGui/private/qguiapplication_p.h>
@@ -53,7 +55,14 @@ bool isBoundShortcut(const QKeyEvent& key)
     const Qt::KeyboardModifiers modifiers
         = key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const QKeySequence sequence(QKeyCombination(modifiers, Qt::Key(code)));
-    return QGuiApplicationPrivate::instance()->shortcutMap.hasShortcutForKeySequence(sequence);
+    // The map is Qt's private interface, asked only on the Qt the program was built with (PrivateQt);
+    // on another no key is taken as bound, and a date takes a key held with Ctrl or Alt as a shortcut's
+    // all the same (DayKeys).
+    static const auto self
+        = static_cast<QGuiApplicationPrivate* const*>(PrivateQt::find("_ZN22QGuiApplicationPrivate4selfE"));
+    static const auto has = reinterpret_cast<bool (*)(const QShortcutMap*, const QKeySequence&)>(
+        PrivateQt::find("_ZNK12QShortcutMap25hasShortcutForKeySequenceERK12QKeySequence"));
+    return self && *self && has && has(&(*self)->shortcutMap, sequence);
 }
 
 } // namespace KeyText

@@ -205,10 +205,11 @@ bool actsAt(const QWidget* widget, QPoint at)
     return false;
 }
 
-Refused::Refused(int key, bool beganBefore)
+Refused::Refused(QKeyCombination key, bool beganBefore, Why why)
     : QEvent(eventType())
     , m_key(key)
     , m_beganBefore(beganBefore)
+    , m_why(why)
 {
     ignore();
 }

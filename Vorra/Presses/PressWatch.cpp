@@ -2,6 +2,7 @@
 
 #include "HeardKeys.h"
 #include "KeyBursts.h"
+#include "KeyHold.h"
 #include "Press.h"
 #include "Refusals.h"
 
@@ -141,6 +142,8 @@ protected:
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
                 m_menuPress.menuOpened(menu);
                 m_bursts.menuOpened();
+            } else if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+                KeyHold::shown(window);
             }
             return false;
         default:
@@ -205,16 +208,19 @@ private:
             QWidget* popup = QApplication::activePopupWidget();
             notePress(popup ? popup : QApplication::focusWidget());
         }
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
         const KeyBursts::Verdict verdict
             = m_bursts.judge({ seen.key, down, seen.at, seen.repeat, Press::acts(event, receiver), receiver->window(),
-                qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr });
+                qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr, modifiers });
         m_seenPasses = verdict == KeyBursts::Verdict::passes;
         if (down && seen.at != 0)
             m_heard.heard(seen.key, seen.repeat, seen.at, m_seenPasses);
         if (verdict == KeyBursts::Verdict::again || verdict == KeyBursts::Verdict::shownSince) {
             // Told where it lands: to what it went to, or the nearest above that in its window that
             // takes it.
-            Press::Refused refused(seen.key, verdict == KeyBursts::Verdict::shownSince);
+            Press::Refused refused(QKeyCombination(modifiers, Qt::Key(seen.key)),
+                verdict == KeyBursts::Verdict::shownSince,
+                m_bursts.seemedHeld() ? Press::Refused::Why::whileHeld : Press::Refused::Why::soonAfter);
             for (QWidget* hears = receiver; hears && !refused.isAccepted();
                  hears = hears->isWindow() ? nullptr : hears->parentWidget())
                 QApplication::sendEvent(hears, &refused);

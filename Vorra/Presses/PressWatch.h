@@ -11,11 +11,12 @@ class QWidget;
 // Press): one filter of the whole program, which sees each key and pointer event where it lands, before
 // the control does. It judges a key by its burst (KeyBursts), presses a button that takes Return or
 // asks first, holds a menu's press to the item it went down on, and stops a press that would act on
-// a value a field refuses (Refusals). A press goes one way: the watch judges it once, asks Refusals
-// whether it is stopped, and each asks Press what the event is; neither calls back.
+// a value a field refuses (Refusals); and it tells the keeper of keys of each window that shows, which
+// the keys typed meanwhile are kept for (KeyHold). A press goes one way: the watch judges it once, asks
+// Refusals whether it is stopped, and each asks Press what the event is; neither calls back.
 namespace PressWatch {
 
-// Watches the keys and the pointer of the whole program from now on. Once is enough; the window asks
+// Watches the keys, the pointer and the windows of the whole program from now on. Once is enough; the window asks
 // for it as it is made, and so does what needs it without one (a field that refuses text).
 void watch();
 

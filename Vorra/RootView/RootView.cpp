@@ -16,6 +16,7 @@
 #include "AppModel/ScreenState.h"
 #include "AppModel/Toast.h"
 #include "Focus/RowFocus.h"
+#include "Presses/KeyHold.h"
 #include "Presses/Press.h"
 #include "Presses/PressWatch.h"
 #include "Theme/Theme.h"
@@ -68,6 +69,12 @@ RootView::RootView(AppModel& model, std::unique_ptr<const ViewFactory> views, QW
     new ContextMenuKey(this);
     // Which press acts, from the start: a key's burst begins before the first window it opens.
     PressWatch::watch();
+    // Keys typed as a window opened that never reached it are said in the window's message.
+    KeyHold::sayUndelivered(this, [this](const QString& typed, const QString& opened) {
+        Toast::of(m_model).show(typed + u" typed as "_s + (opened.isEmpty() ? u"the window"_s : opened)
+                + u" opened did nothing: it never had the keyboard."_s,
+            u"exclamationmark.triangle"_s);
+    });
 
     connect(&ScreenState::of(model), &ScreenState::dropTargetedChanged, this,
         [this] { m_veil->setShown(ScreenState::of(m_model).dropTargeted()); });
@@ -127,11 +134,13 @@ bool RootView::event(QEvent* event)
     const auto* refused = static_cast<const Press::Refused*>(event);
     const QString key = QKeySequence(refused->key()).toString(QKeySequence::NativeText);
     QApplication::beep();
+    const QString before
+        = refused->beganBefore() ? u"the one pressed in the window that just closed"_s : u"the one before"_s;
+    const QString said = refused->why() == Press::Refused::Why::whileHeld
+        ? u"That %1 came while %2 seemed still held down, so it did nothing."_s.arg(key, before)
+        : u"That %1 came straight after %2, so it did nothing."_s.arg(key, before);
     // After what the first press of the burst did, whose message stays to be read.
-    Toast::of(m_model).showInTurn(refused->beganBefore()
-            ? u"That %1 was still the one pressed in the window that just closed, so it did nothing."_s.arg(key)
-            : u"That %1 came straight after the one before, so it did nothing."_s.arg(key),
-        u"minus.circle"_s);
+    Toast::of(m_model).showInTurn(said, u"minus.circle"_s);
     event->accept();
     return true;
 }

@@ -4,8 +4,6 @@
 #include "ViewFactory.h"
 
 #include "AppModel/ScreenState.h"
-#include "AppModel/Toast.h"
-#include "Presses/KeyHold.h"
 #include "Presses/PressWatch.h"
 #include "Views/ScreenView.h"
 
@@ -72,20 +70,7 @@ void SheetHost::sheetChanged()
         if (ScreenState::of(m_model).sheet() && ScreenState::of(m_model).sheet()->id() == id)
             ScreenState::of(m_model).setSheet(std::nullopt);
     });
-    KeyHold::until(dialog, [host = QPointer(this), title = SheetKinds::title(sheet->kind)](const QString& typed) {
-        if (host)
-            Toast::of(host->m_model)
-                .show(typed + u" typed as "_s + title + u" opened did nothing: the sheet never had the keyboard."_s,
-                    u"exclamationmark.triangle"_s);
-    });
-    if (!m_showing) {
-        dialog->open();
-        return;
-    }
-    m_showing([host = QPointer(this), shown = QPointer(dialog)] {
-        if (host && shown && shown == host->m_dialog)
-            shown->open();
-    });
+    dialog->open();
 }
 
 void SheetHost::giveKeyboardBack(const QDialog* sheet)

@@ -26,10 +26,6 @@ class ViewFactory;
 // acted on or made, as `toRecord` puts it there at once on what the screen shows (its list, on the
 // record's row): never to the window's first stop, the rail, nor anywhere on the way. The opener
 // counts however it was pressed: a screen reader presses a control where the keyboard is not.
-//
-// The keys typed from the press that opened a sheet until the sheet holds the keyboard are the
-// sheet's (KeyHold); when they cannot reach it, the window's message says what was typed and that
-// it did nothing.
 class SheetHost : public QObject {
     Q_OBJECT
 public:
@@ -38,10 +34,6 @@ public:
 
     // The dialog open now, or null.
     QDialog* dialog() const { return m_dialog; }
-
-    // For tests, standing in for a slow desktop: how a sheet's showing is put off. Given the showing,
-    // it runs it when it likes (or never); by default the sheet shows at once.
-    void setShowing(std::function<void(std::function<void()> show)> showing) { m_showing = std::move(showing); }
 
 private:
     void sheetChanged();
@@ -60,5 +52,4 @@ private:
     std::optional<QPointer<QWidget>> m_keyboardWas;
     // The control the press that opened the dialog came from; none when no press is known.
     std::optional<QPointer<QWidget>> m_openedFrom;
-    std::function<void(std::function<void()>)> m_showing;
 };

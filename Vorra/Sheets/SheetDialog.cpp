@@ -125,13 +125,20 @@ void SheetDialog::keyRefused(const Press::Refused& refused)
 {
     const QString key = QKeySequence(refused.key()).toString(QKeySequence::NativeText);
     // The first of the burst pressed nothing here either, for the same reason.
-    const QString why = Press::isReturnKey(refused.key()) ? whyReturnDoesNothing() : QString();
-    if (!refused.beganBefore() && !why.isEmpty())
+    const QString why = Press::isReturnKey(refused.key().key()) ? whyReturnDoesNothing() : QString();
+    if (!refused.beganBefore() && !why.isEmpty()) {
         sayKey(u"That %1 did nothing: %2"_s.arg(key, why));
-    else if (refused.beganBefore())
-        sayKey(u"That %1 was still the one pressed before the sheet opened, so it did nothing."_s.arg(key));
-    else
-        sayKey(u"That %1 came straight after the one before, so it did nothing."_s.arg(key));
+        return;
+    }
+    const QString before = refused.beganBefore() ? u"the one that opened the sheet"_s : u"the one before"_s;
+    switch (refused.why()) {
+    case Press::Refused::Why::soonAfter:
+        sayKey(u"That %1 came straight after %2, so it did nothing."_s.arg(key, before));
+        return;
+    case Press::Refused::Why::whileHeld:
+        sayKey(u"That %1 came while %2 seemed still held down, so it did nothing."_s.arg(key, before));
+        return;
+    }
 }
 
 void SheetDialog::sayKey(const QString& said)

@@ -20,9 +20,12 @@ SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* p
     m_body->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
     m_body->setSpacing(kItemSpacing);
 
+    // In the frame before the labels go in, so that they are the frame's as they are added: a label
+    // made visible while it has no parent shows as a window of its own.
     auto* header = new QVBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(kHeaderSpacing);
+    m_body->addLayout(header);
     for (ThemedLabel* label : { m_title, m_subtitle }) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -32,7 +35,6 @@ SheetFrame::SheetFrame(const QString& title, const QString& subtitle, QWidget* p
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
     m_title->setVisible(!title.isEmpty());
     m_subtitle->setVisible(!subtitle.isEmpty());
-    m_body->addLayout(header);
 }
 
 void SheetFrame::setTitle(const QString& title)

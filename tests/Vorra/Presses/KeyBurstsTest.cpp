@@ -1,7 +1,8 @@
 // The life of the keys, told one key event at a time with its time by the keyboard's clock and the
 // window it lands in, and what each may do there: a letter for each event, «.» it passes, «x» it is
-// refused quietly, «a» it is refused as a press key pressed again in the window its burst began in,
-// «s» as one that landed in a window its burst did not begin in.
+// refused quietly, «a» it is refused as a press key or a shortcut pressed again in the window its burst
+// began in, «s» as one that landed in a window its burst did not begin in; «A» and «S» the same for a
+// press taken as the burst's only for the press before seemed still held down.
 
 #include "Presses/KeyBursts.h"
 
@@ -59,6 +60,8 @@ public:
         stroke(key, true, 0, true, false);
         stroke(key, false, 0, true, false);
     }
+    // The modifiers held with the keys from now on.
+    void holding(Qt::KeyboardModifiers modifiers) { m_modifiers = modifiers; }
     void click() { m_bursts.clicked(); }
     void setClock(quint64 at) { m_at = at; }
     quint64 clock() const { return m_at; }
@@ -70,7 +73,7 @@ public:
 private:
     void stroke(int key, bool isDown, quint64 at, bool acts, bool repeat)
     {
-        switch (m_bursts.judge({ key, isDown, at, repeat, acts, m_window, m_menuOpen })) {
+        switch (m_bursts.judge({ key, isDown, at, repeat, acts, m_window, m_menuOpen, m_modifiers })) {
         case KeyBursts::Verdict::passes:
             said += u'.';
             break;
@@ -78,10 +81,10 @@ private:
             said += u'x';
             break;
         case KeyBursts::Verdict::again:
-            said += u'a';
+            said += m_bursts.seemedHeld() ? u'A' : u'a';
             break;
         case KeyBursts::Verdict::shownSince:
-            said += u's';
+            said += m_bursts.seemedHeld() ? u'S' : u's';
             break;
         }
     }
@@ -90,6 +93,7 @@ private:
     quint64 m_at = 1'000'000;
     const void* m_window = kMain;
     bool m_menuOpen = false;
+    Qt::KeyboardModifiers m_modifiers;
 };
 
 } // namespace
@@ -156,6 +160,15 @@ TEST(KeyBursts, ASecondPressAtAPersonsPaceActsHoweverLongTheFirstWasHeld)
         hand.up(Qt::Key_Return, 8);
         EXPECT_EQ(str(hand.said), str(c.said));
     }
+    // Its release never seen (it went to a window that a question the press opened blocks): taken as
+    // held as long as a desktop waits before it repeats a key, a press at a person's pace meanwhile
+    // refused for it, and one after it a press again.
+    Hand unseen;
+    unseen.down(Qt::Key_Return, 600);
+    unseen.down(Qt::Key_Return, 200);
+    unseen.down(Qt::Key_Return, 800);
+    unseen.down(Qt::Key_Return, KeyBursts::kHeldMs + 100);
+    EXPECT_EQ(str(unseen.said), ".aA.");
 }
 
 // A key held for a second whatever the desktop's repeat delay, its repeats marked as such or sent as a
@@ -267,7 +280,7 @@ TEST(KeyBursts, AnotherKeyOrAClickEndsTheBurstAndNothingFreezesIt)
                 h.down(Qt::Key_Return, 0);
                 h.up(Qt::Key_Return, 300);
             },
-            u".sxxx"_s },
+            u".Sxxx"_s },
         { u"the keyboard's clock starting again from 0"_s,
             [](Hand& h) {
                 h.setClock(0xFFFF'FF00);
@@ -312,23 +325,47 @@ TEST(KeyBursts, AnotherKeyOrAClickEndsTheBurstAndNothingFreezesIt)
     }
 }
 
-// A shortcut acts once for its key held, and once for its bounce; twice for a person's two presses.
-// The keys held as a menu opens reach it no more, but pressed afresh.
-TEST(KeyBursts, AShortcutHeldActsOnceAndAMenuOpenedByKeysStaysOpen)
+// A shortcut acts once for its key held, and once for presses of it sooner than a person means a key
+// again, which say so; twice for a person's two presses. The same key without the shortcut's modifiers
+// is another key. The keys held as a menu opens reach it no more, but pressed afresh.
+TEST(KeyBursts, AShortcutHeldOrPressedAgainActsOnceAndAMenuOpenedByKeysStaysOpen)
 {
     Hand held;
+    held.holding(Qt::ControlModifier);
     held.down(Qt::Key_N, 600, false);
     EXPECT_TRUE(held.bursts().shortcutActs());
     held.down(Qt::Key_N, 500, false, true);
     EXPECT_FALSE(held.bursts().shortcutActs());
     held.down(Qt::Key_N, 40, false);
-    EXPECT_EQ(str(held.said), ".xx");
+    EXPECT_EQ(str(held.said), ".xa");
 
-    Hand twice;
-    twice.tap(Qt::Key_N, 600, false);
-    EXPECT_TRUE(twice.bursts().shortcutActs());
-    twice.tap(Qt::Key_N, 3 * KeyBursts::repeatInterval(), false);
-    EXPECT_EQ(str(twice.said), "....");
+    const struct {
+        QString what;
+        int apart;
+        Qt::KeyboardModifiers then; // held with the presses after the first
+        QString said;
+        int acted;
+    } cases[] = {
+        { u"three times 150 ms apart"_s, 150, Qt::ControlModifier, u"..axax"_s, 1 },
+        { u"three times a bounce apart"_s, 3 * KeyBursts::repeatInterval(), Qt::ControlModifier, u"..axax"_s, 1 },
+        { u"at a person's pace"_s, KeyBursts::kBurstMs + 100, Qt::ControlModifier, u"......"_s, 3 },
+        { u"then the key alone, typed"_s, 150, Qt::NoModifier, u"......"_s, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(str(c.what));
+        Hand hand;
+        hand.holding(Qt::ControlModifier);
+        int acted = 0;
+        for (int time = 0; time < 3; ++time) {
+            hand.tap(Qt::Key_N, time == 0 ? 600 : c.apart - 8, false);
+            // The shortcut comes of a press that passed, and not of the key alone.
+            if (hand.said.at(hand.said.size() - 2) == u'.' && (time == 0 || c.then == Qt::ControlModifier))
+                acted += hand.bursts().shortcutActs() ? 1 : 0;
+            hand.holding(c.then);
+        }
+        EXPECT_EQ(str(hand.said), str(c.said));
+        EXPECT_EQ(acted, c.acted);
+    }
 
     Hand menu;
     menu.down(Qt::Key_Alt, 600, false);

@@ -242,7 +242,7 @@ TEST(PressWatch, TakesNoMoreOfTheBurstOfTheKeyThatClosedADialog)
 
 // A key held where it types or moves repeats as the desktop repeats it; one held where it acts (a
 // shortcut, Delete on a list, Return anywhere but in a box of several lines) acts once, and so does
-// one that bounces.
+// one that bounces, and a shortcut pressed again sooner than a person means it again.
 TEST(PressWatch, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
 {
     PressWatch::watch();
@@ -281,10 +281,17 @@ TEST(PressWatch, AKeyThatTypesRepeatsAndOneThatActsActsOnce)
         { u"Return held in a box of one line"_s, In::box, [held] { held(Qt::Key_Return, Qt::NoModifier); }, u", 0"_s },
         { u"Ctrl+N held"_s, In::box, [held] { held(Qt::Key_N, Qt::ControlModifier); }, u", 1"_s },
         { u"Ctrl+N bouncing"_s, In::box, [bouncing] { bouncing(Qt::Key_N, Qt::ControlModifier); }, u", 1"_s },
-        { u"Ctrl+N twice, a moment apart"_s, In::box,
+        { u"Ctrl+N three times, 150 ms apart"_s, In::box,
             [] {
                 Typist::press(Qt::Key_N, 600, Qt::ControlModifier);
-                Typist::press(Qt::Key_N, 3 * KeyBursts::repeatInterval(), Qt::ControlModifier);
+                Typist::press(Qt::Key_N, 150, Qt::ControlModifier);
+                Typist::press(Qt::Key_N, 150, Qt::ControlModifier);
+            },
+            u", 1"_s },
+        { u"Ctrl+N twice, at a person's pace"_s, In::box,
+            [] {
+                Typist::press(Qt::Key_N, 600, Qt::ControlModifier);
+                Typist::press(Qt::Key_N, KeyBursts::kBurstMs + 100, Qt::ControlModifier);
             },
             u", 2"_s },
     };

@@ -619,8 +619,9 @@ TEST_F(BouncingKeysTest, AFigureTypedThenReturnRecordsAtOnce)
 
 // A key of a burst that lands in a sheet presses nothing there, and the sheet says why beside its
 // buttons, in words that fit what happened: Return pressed again as the sheet it opened came on the
-// screen, or Space pressed again on a link of the sheet that the first press acted on. The repeats of
-// a key held are said nothing of.
+// screen, Return pressed at a person's pace while the one that opened the sheet was not seen let go,
+// or Space pressed again on a link of the sheet that the first press acted on. The repeats of a key
+// held are said nothing of.
 TEST_F(BouncingKeysTest, TheSheetSaysWhatAKeyOfTheBurstDid)
 {
     ASSERT_NE(onRecordPayment(), nullptr);
@@ -634,7 +635,7 @@ TEST_F(BouncingKeysTest, TheSheetSaysWhatAKeyOfTheBurstDid)
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(invoice()->payments.isEmpty());
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(str(note->text()), "That Return was still the one pressed before the sheet opened, so it did nothing.");
+    EXPECT_EQ(str(note->text()), "That Return came straight after the one that opened the sheet, so it did nothing.");
 
     typeInto(sheet, u"received"_s, u"100"_s);
     QAbstractButton* fullBalance = button(sheet, u"fullBalance"_s);
@@ -646,6 +647,20 @@ TEST_F(BouncingKeysTest, TheSheetSaysWhatAKeyOfTheBurstDid)
     send(twice);
     EXPECT_EQ(MoneyFormat::parse(Typist::shown(box(sheet, u"received"_s)), lib().home()), balance(lib(), *invoice()));
     EXPECT_EQ(str(note->text()), "That Space came straight after the one before, so it did nothing.");
+
+    // The Return that opens the sheet let go where nothing hears it: at a person's pace, the next is
+    // taken as held a while longer.
+    reset();
+    ASSERT_NE(onRecordPayment(), nullptr);
+    Typist::sendKey(QEvent::KeyPress, Qt::Key_Return, Typist::keyboardClock() += 600);
+    sheet = sheetOnScreen();
+    ASSERT_NE(sheet, nullptr);
+    note = sheet->findChild<QLabel*>(u"keyNote"_s);
+    ASSERT_NE(note, nullptr);
+    Typist::press(Qt::Key_Return, KeyBursts::kBurstMs + 400);
+    EXPECT_TRUE(invoice()->payments.isEmpty());
+    EXPECT_EQ(str(note->text()),
+        "That Return came while the one that opened the sheet seemed still held down, so it did nothing.");
 
     // Held on the link: nothing more said, whatever the note said before.
     note->clear();
@@ -718,7 +733,9 @@ TEST_F(BouncingKeysTest, ARefusedPressSaysWhyWhereItLands)
                 Typist::look();
                 return true;
             },
-            150, u"That Return was still the one pressed in the window that just closed, so it did nothing."_s, false },
+            150,
+            u"That Return came straight after the one pressed in the window that just closed, so it did nothing."_s,
+            false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(str(c.where));
