@@ -277,7 +277,6 @@ bool WaysInAtRandom::arrivalsHeard()
     if (m_arrivalsOwed.isEmpty())
         return true;
     const QStringList said = saidSince(m_arrivalsOwed.first().from);
-    const Told told = Told::of(said);
     int receipts = 0;
     int already = 0;
     bool named = true;
@@ -287,7 +286,13 @@ bool WaysInAtRandom::arrivalsHeard()
         for (const QString& name : owed.refused)
             named = named && (owed.files == 1 || said.join(u'\n').contains(name));
     }
-    return told.filed == receipts && told.already == already && named && !said.isEmpty();
+    // A message put out of its place by the person's own comes back in the same words, which tell
+    // nothing new; the same words heard twice can also be two arrivals (a receipt filed, removed by
+    // hand and brought again), so either count may be the true one.
+    QStringList once = said;
+    once.removeDuplicates();
+    const auto tells = [&](const Told& told) { return told.filed == receipts && told.already == already; };
+    return (tells(Told::of(said)) || tells(Told::of(once))) && named && !said.isEmpty();
 }
 
 // The person stays until each message has had its time on the screen, and hears what is owed; only a
