@@ -90,14 +90,7 @@ public:
     }
 
     // The shown button, in the window or a window over it, that says the text or has the name.
-    static QAbstractButton* button(QWidget* in, const QString& said)
-    {
-        for (QAbstractButton* candidate : in->findChildren<QAbstractButton*>()) {
-            if (candidate->isVisible() && (candidate->text() == said || candidate->objectName() == said))
-                return candidate;
-        }
-        return nullptr;
-    }
+    static QAbstractButton* button(QWidget* in, const QString& said) { return Typist::shownButton(in, said); }
 
     // The box of a field of the name, where the keys go.
     static QWidget* box(QWidget* in, const QString& name)

@@ -320,6 +320,17 @@ inline bool onScreen(QWidget* popup)
     return window && window->isExposed();
 }
 
+// The shown button in `in` or a window over it that says `said` or is named so; none when there is
+// no such button.
+inline QAbstractButton* shownButton(QWidget* in, const QString& said)
+{
+    for (QAbstractButton* candidate : in->findChildren<QAbstractButton*>()) {
+        if (candidate->isVisible() && (candidate->text() == said || candidate->objectName() == said))
+            return candidate;
+    }
+    return nullptr;
+}
+
 // Closes every open popup, each once it is on the screen.
 inline void closePopups()
 {

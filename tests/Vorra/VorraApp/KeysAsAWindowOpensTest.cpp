@@ -189,14 +189,7 @@ public:
         Typist::settle();
     }
 
-    static QAbstractButton* button(QWidget* in, const QString& said)
-    {
-        for (QAbstractButton* candidate : in->findChildren<QAbstractButton*>()) {
-            if (candidate->isVisible() && (candidate->text() == said || candidate->objectName() == said))
-                return candidate;
-        }
-        return nullptr;
-    }
+    static QAbstractButton* button(QWidget* in, const QString& said) { return Typist::shownButton(in, said); }
 
     // An issued invoice in rupees, nothing paid on it, chosen on the invoices screen.
     void onAnInvoice()
