@@ -24,6 +24,7 @@
 #include "Money/MoneyFormat.h"
 #include "Platform/DesktopHooks.h"
 #include "Presses/KeyBursts.h"
+#include "Presses/KeyHold.h"
 #include "Presses/RowActions.h"
 
 #include <QAbstractButton>
@@ -270,6 +271,10 @@ public:
     QDialog* readySheet(const SheetCase& c, bool onPrimary, qsizetype& before)
     {
         afresh();
+        // Each try begins as a person begins one, after a look at the window: the keys of the burst
+        // before, lost where a window they were kept for took too long to have the keyboard (a folder
+        // chooser on a busy machine), still take the keys of the next moment with them.
+        Typist::keyboardClock() += quint64(KeyHold::kLookMs);
         QDialog* sheet = c.open(*this);
         if (!sheet) {
             ADD_FAILURE() << "the sheet did not open";
