@@ -5,7 +5,6 @@
 
 DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
     : m_model(&model)
-    , m_folder(OpenBooks::of(model).store().folder())
     , m_store(OpenBooks::of(model).store())
     , m_expense(deleted.id)
     , m_files(deleted.attachments)
@@ -15,7 +14,7 @@ DeletedReceipts::DeletedReceipts(AppModel& model, const Expense& deleted)
         if (books.anExpenseNames(attachment.path))
             m_namedElsewhere.append(attachment.path);
     }
-    m_hold = books.heldReceipts().hold(m_folder, deleted);
+    m_hold = books.heldReceipts().hold(m_store.folder(), deleted);
 }
 
 void DeletedReceipts::offeredAs(const QUuid& undo)
@@ -58,7 +57,7 @@ void DeletedReceipts::moveIfDue()
         return;
     letGo();
     const OpenBooks& books = OpenBooks::of(*m_model);
-    if (books.isLibraryFolder(m_folder)) {
+    if (books.isLibraryFolder(m_store.folder())) {
         if (books.lib().expense(m_expense))
             return;
         for (const Attachment& attachment : std::as_const(m_files))
@@ -67,7 +66,8 @@ void DeletedReceipts::moveIfDue()
     }
     // Other books are open now: the files move within the folder they belong to.
     for (const Attachment& attachment : std::as_const(m_files)) {
-        if (!m_namedElsewhere.contains(attachment.path) && !books.heldReceipts().holds(m_folder, attachment.path))
+        if (!m_namedElsewhere.contains(attachment.path)
+            && !books.heldReceipts().holds(m_store.folder(), attachment.path))
             m_store.removeAttachment(attachment);
     }
 }

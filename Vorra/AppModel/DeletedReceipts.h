@@ -42,8 +42,8 @@ private:
     void letGo();
 
     QPointer<AppModel> m_model;
-    QString m_folder;
-    LibraryStore m_store; // of the books the delete was made in, holding their folder
+    // Of the books the delete was made in: their folder's path, and the folder itself, held.
+    LibraryStore m_store;
     QUuid m_expense;
     QList<Attachment> m_files;
     QStringList m_namedElsewhere; // the stored paths another expense named at the delete
