@@ -1,5 +1,7 @@
 #include "AccessibleDateEdit.h"
 
+#include "BusEdits.h"
+
 #include <QDateTimeEdit>
 #include <QLineEdit>
 
@@ -160,8 +162,6 @@ void AccessibleDateEdit::replaceText(int startOffset, int endOffset, const QStri
     shown.replace(startOffset, endOffset - startOffset, text);
     // A field that reads a text whole takes it itself; the date edit would read it as it reads keys.
     QObject* field = widget();
-    if (field->metaObject()->indexOfMethod("takeText(QString)") >= 0)
-        QMetaObject::invokeMethod(field, "takeText", Qt::DirectConnection, Q_ARG(QString, shown));
-    else
+    if (!BusEdits::handText(field, shown))
         edit->setText(shown);
 }

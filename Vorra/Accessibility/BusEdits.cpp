@@ -67,9 +67,7 @@ bool answerEdit(const QDBusMessage& call, QAccessibleInterface* object, const QD
     const std::optional<QString> text = editedText(call, object);
     if (!text)
         return false;
-    if (box->metaObject()->indexOfMethod("takeText(QString)") >= 0)
-        QMetaObject::invokeMethod(box, "takeText", Qt::DirectConnection, Q_ARG(QString, *text));
-    else
+    if (!BusEdits::handText(box, *text))
         object->editableTextInterface()->replaceText(0, object->textInterface()->characterCount(), *text);
     return bus.send(call.createReply(!BusEdits::isRefused(box)));
 }
@@ -77,6 +75,14 @@ bool answerEdit(const QDBusMessage& call, QAccessibleInterface* object, const QD
 } // namespace
 
 namespace BusEdits {
+
+bool handText(QObject* box, const QString& text)
+{
+    if (box->metaObject()->indexOfMethod("takeText(QString)") < 0)
+        return false;
+    QMetaObject::invokeMethod(box, "takeText", Qt::DirectConnection, Q_ARG(QString, text));
+    return true;
+}
 
 void judgeEdits(QObject* box)
 {

@@ -2,8 +2,6 @@
 
 #include "PrivateQt.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace DesktopEventHook {
 
 Handler::~Handler() = default;
@@ -29,11 +27,8 @@ struct Hook {
     bool find(T& part, const char* name)
     {
         part = reinterpret_cast<T>(PrivateQt::find(name));
-        if (!part && unavailable.isEmpty()) {
-            unavailable = PrivateQt::unavailable();
-            if (unavailable.isEmpty())
-                unavailable = u"the Qt it runs on has no %1"_s.arg(QLatin1StringView(name));
-        }
+        if (!part && unavailable.isEmpty())
+            unavailable = PrivateQt::missing(name);
         return part;
     }
 

@@ -22,15 +22,21 @@ QString unavailable()
     return unavailable(QT_VERSION_STR, qVersion());
 }
 
+QString missing(const char* name)
+{
+    const QString why = unavailable();
+    return why.isEmpty() ? u"the Qt it runs on has no %1"_s.arg(QLatin1StringView(name)) : why;
+}
+
 void* find(const char* name)
 {
-    static const QString why = unavailable();
-    void* part = why.isEmpty() ? dlsym(RTLD_DEFAULT, name) : nullptr;
+    static const bool same = unavailable().isEmpty();
+    void* part = same ? dlsym(RTLD_DEFAULT, name) : nullptr;
     static bool told = false;
     if (!part && !std::exchange(told, true)) {
         qWarning("Vorra: keys typed as a window opens go where Qt sends them, and only a key held with Ctrl or Alt "
                  "ends a date's typing as a shortcut's: %s",
-            qUtf8Printable(why.isEmpty() ? u"the Qt it runs on has no %1"_s.arg(QLatin1StringView(name)) : why));
+            qUtf8Printable(missing(name)));
     }
     return part;
 }

@@ -17,6 +17,9 @@ QString unavailable(const char* built, const char* running);
 // The same for the Qt the program runs on.
 QString unavailable();
 
+// Why the part of Qt's private interface of that name is not found, in words for the program's log.
+QString missing(const char* name);
+
 // The part of Qt's private interface of the name the compiler gives it (a function, or data), on the
 // Qt the program was built with; null on another, or where that Qt lacks it. The first time a part
 // is not found, the program's log says why.

@@ -2228,13 +2228,14 @@ class Check:
         books = self.books_path()
         before = self.books()
         os.rename(books, books + ".away")
-        os.mkdir(books)
         try:
+            os.mkdir(books)
             heard = self.keys_heard("Delete in the list 'Expenses' with the books file away", "Delete",
                                     wanted=lambda h: h.type.startswith("object:announcement")
                                     and h.data.startswith("Vorra couldn’t save"))
         finally:
-            os.rmdir(books)
+            if os.path.isdir(books):
+                os.rmdir(books)
             os.rename(books + ".away", books)
         said = [h.data for h in heard if h.type.startswith("object:announcement")]
         self.figures.append(f"the banner of a save that failed was said as {said}")
