@@ -23,23 +23,6 @@ using PDFObjects::Objects;
 using PDFObjects::Reader;
 using PDFObjects::Value;
 
-// Passes over a literal string, its "(" at `at`: its brackets nest and a backslash escapes the next
-// byte. Where it ends.
-qsizetype afterString(QByteArrayView pdf, qsizetype at)
-{
-    int open = 0;
-    for (; at < pdf.size(); ++at) {
-        const char c = pdf[at];
-        if (c == '\\')
-            ++at;
-        else if (c == '(')
-            ++open;
-        else if (c == ')' && --open == 0)
-            return at + 1;
-    }
-    return pdf.size();
-}
-
 // Reads an object's value written after its "obj" at `at` as the library does while it rebuilds:
 // a stream's data passed over by its length written in place, when "endstream" follows it, or else
 // to its first "endstream". Where the reading goes on from, and whether the object is a stream of
@@ -123,11 +106,11 @@ std::vector<Value> scanWritten(Objects& objects)
                 at = std::max(reader.at(), at);
                 charged = at;
             }
-        } else if (c == '(') {
-            at = afterString(pdf, at);
-        } else if (c == '<' && at + 1 < pdf.size() && pdf[at + 1] != '<') {
-            const qsizetype end = pdf.indexOf('>', at);
-            at = end < 0 ? pdf.size() : end + 1;
+        } else if (c == '(' || (c == '<' && at + 1 < pdf.size() && pdf[at + 1] != '<')) {
+            // A string, literal or in hex, passed over whole (to the file's end when it has none).
+            Reader string(pdf, at);
+            string.value();
+            at = string.at();
         } else if (c == '/') {
             ++at;
             while (at < pdf.size() && isRegular(pdf[at]))

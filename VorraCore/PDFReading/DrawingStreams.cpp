@@ -8,6 +8,12 @@ namespace {
 
 constexpr qsizetype kMostNames = 65'536; // names counted in the instructions, each stream's all together
 
+// How often a counter counted forms and patterns drawn by a name that cannot be made out.
+qint64 unnamedOf(const DrawCounter& counter)
+{
+    return SaturatingCounts::sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
+}
+
 } // namespace
 
 DrawingStreams::DrawingStreams(
@@ -24,15 +30,14 @@ bool DrawingStreams::measure(qint32 stream)
 {
     if (m_counted[size_t(stream)].measured)
         return true;
-    DrawCounter counter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0));
+    DrawCounter counter = counterOf(DrawCounter::Reading::instructions);
     const std::optional<qint64> given = read(stream, counter);
     if (!given)
         return false;
     Counted& counted = m_counted[size_t(stream)];
     counted.measured = true;
     counted.names = countedNames(counter);
-    counted.unnamed
-        = SaturatingCounts::sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
+    counted.unnamed = unnamedOf(counter);
     counted.given = *given;
     counted.endsClean = counter.endsClean();
     counted.givesAtEnd = counter.givesAtEnd();
@@ -48,16 +53,19 @@ bool DrawingStreams::measureAsWords(qint32 stream)
 {
     if (m_counted[size_t(stream)].measuredAsWords)
         return true;
-    DrawCounter counter(
-        std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0), DrawCounter::Reading::wordsAlone);
+    DrawCounter counter = counterOf(DrawCounter::Reading::wordsAlone);
     if (!read(stream, counter))
         return false;
     Counted& counted = m_counted[size_t(stream)];
     counted.measuredAsWords = true;
     counted.wordNames = countedNames(counter);
-    counted.wordUnnamed
-        = SaturatingCounts::sum(counter.unnamed(DrawCounter::Kind::form), counter.unnamed(DrawCounter::Kind::pattern));
+    counted.wordUnnamed = unnamedOf(counter);
     return !m_objects.work().ended();
+}
+
+DrawCounter DrawingStreams::counterOf(DrawCounter::Reading reading) const
+{
+    return DrawCounter(std::max<qsizetype>(kMostNames - qsizetype(m_countedNames.size()), 0), reading);
 }
 
 std::optional<qint64> DrawingStreams::read(qint32 stream, DrawCounter& counter)

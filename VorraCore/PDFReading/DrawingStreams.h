@@ -68,6 +68,9 @@ public:
     const QByteArray& name(qint32 number) const { return m_names[size_t(number)]; }
 
 private:
+    // A counter for a stream read so, counting as many names as the names counted in all the streams
+    // leave room for.
+    DrawCounter counterOf(DrawCounter::Reading reading) const;
     // Reads a stream's data through its layers into the counter, and finishes it; what its layers
     // gave, or absent when that is beyond the bounds.
     std::optional<qint64> read(qint32 stream, DrawCounter& counter);

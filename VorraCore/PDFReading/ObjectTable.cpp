@@ -3,6 +3,7 @@
 #include "PDFCharacters.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace PDFObjects {
 
@@ -53,6 +54,13 @@ void Objects::forgetLocations()
     m_objectStreams.clear();
     m_streams.clear();
     m_resolved.clear();
+    // The dictionaries read from the object streams go with them: their text is freed, and another
+    // dictionary may come to begin where one of them did. Those of the file itself stay as read.
+    const auto inFile = [this](const char* text) {
+        return std::greater_equal<const char*>()(text, m_pdf.data())
+            && std::less<const char*>()(text, m_pdf.data() + m_pdf.size());
+    };
+    m_tables.removeIf([&inFile](QHash<const char*, Table>::iterator table) { return !inFile(table.key()); });
 }
 
 std::optional<qsizetype> Objects::valueAt(qsizetype at, qint64 number)

@@ -164,7 +164,7 @@ private:
                 return false;
             m_drawings[size_t(*drawing)].listed = sum(m_drawings[size_t(*drawing)].listed, times);
         }
-        return !m_objects.beyondBounds() && !m_objects.work().ended();
+        return !m_objects.beyondBounds();
     }
 
     // How each of the drawings a page lists is read, the library reading them as one with a space
@@ -316,7 +316,7 @@ private:
             }
         }
         m_drawings[size_t(index)].draws = { first, qint32(m_draws.size()) - first };
-        return !m_objects.beyondBounds() && !m_objects.work().ended();
+        return !m_objects.beyondBounds();
     }
 
     // Notes that the drawing being entered, whose forms are `forms`, draws the stream so many times;
@@ -386,8 +386,8 @@ Checked check(PDFObjects::Objects& objects, const TreeBounds& bounds, qint64 lar
         pages.append({ page, 1 });
         return true;
     });
-    checked.contentTooLarge = objects.beyondBounds() || objects.work().ended()
-        || Measure(objects, largestStream, largestTotal).tooLarge(pages) || objects.work().ended();
+    checked.contentTooLarge = objects.beyondBounds() || Measure(objects, largestStream, largestTotal).tooLarge(pages)
+        || objects.work().ended();
     return checked;
 }
 

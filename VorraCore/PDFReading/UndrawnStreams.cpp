@@ -52,7 +52,7 @@ bool withinBounds(PDFObjects::Objects& objects, StreamFilters::Decoder& decoder,
                 || decoding.ending == StreamFilters::Ending::workEnded || total > largestTotal)
                 return false;
         }
-        if (objects.beyondBounds() || objects.work().ended())
+        if (objects.beyondBounds())
             return false;
     }
     return true;
