@@ -521,3 +521,26 @@ TEST_F(KeysAsAWindowOpensTest, KeysTypedAsAWindowOpensReachIt)
         }
     }
 }
+
+// Keys typed for a sheet that closes before it ever has the keyboard reach nothing behind it, and the
+// window's message says them, with the sheet they were typed for.
+TEST_F(KeysAsAWindowOpensTest, KeysTheWindowNeverHadAreSaid)
+{
+    afresh();
+    onAnInvoice();
+    keysOn(button(&window(), u"Record Payment"_s));
+    Desktop desktop;
+    desktop.then([] { DesktopKeys::press(Qt::Key_Return, 600); });
+    for (const int key : { Qt::Key_5, Qt::Key_0, Qt::Key_Return })
+        desktop.then([key] { DesktopKeys::press(key, 150); });
+    ASSERT_TRUE(desktop.run()) << "the desktop's steps never all ran";
+    ASSERT_NE(opened(), nullptr) << "the sheet did not open";
+    m_model->screenState().setSheet(std::nullopt);
+    Typist::settle();
+    ASSERT_TRUE(invoice());
+    EXPECT_TRUE(invoice()->payments.isEmpty());
+    const std::optional<Toast::Message>& message = Toast::of(*m_model).current();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(
+        str(message->text), "«50», Return typed as Record a payment opened did nothing: it never had the keyboard.");
+}
