@@ -33,6 +33,12 @@ Toast::Message messageOf(
         text };
 }
 
+// A message that offers Undos, with the button that takes them back.
+Toast::Message undoMessage(const QString& text, const QString& symbol, const QString& said)
+{
+    return { QUuid::createUuid(), text, symbol, u"Undo"_s, std::nullopt, said, true };
+}
+
 // A message of its own words and button, the same each time it shows.
 class PlainNews final : public Toast::News {
 public:
@@ -102,8 +108,7 @@ void Toast::presentNews(const std::shared_ptr<News>& news, Turn turn)
     const Told told = news->told(*this, turn);
     const Cause cause = turn == Turn::atOnce ? Cause::person : Cause::outside;
     if (const Offers offers = offersOf(told.undos); !offers.isEmpty()) {
-        presentAsOffers({ QUuid::createUuid(), told.text, told.symbol, u"Undo"_s, std::nullopt, told.text, true },
-            offers, cause, news);
+        presentAsOffers(undoMessage(told.text, told.symbol, told.text), offers, cause, news);
         return;
     }
     present(messageOf(told.text, told.symbol, told.action), told.action.onPress, nullptr, cause, news);
@@ -157,6 +162,19 @@ Toast::Offers Toast::offersOf(const QList<QUuid>& undos) const
     return offers;
 }
 
+QList<QUuid> Toast::idsOf(const Offers& offers)
+{
+    QList<QUuid> ids;
+    for (const std::shared_ptr<Offer>& offer : offers)
+        ids.append(offer->id);
+    return ids;
+}
+
+Toast::Turn Toast::currentTurn() const
+{
+    return m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn;
+}
+
 bool Toast::byKey(const QList<QUuid>& undos) const
 {
     return m_keyReaches && undos.size() == 1 && !m_offers.isEmpty() && m_offers.last()->id == undos.first();
@@ -175,7 +193,7 @@ void Toast::reword()
     Message message = *m_current;
     QList<QUuid> undos;
     if (m_currentNews) {
-        const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
+        const Told told = m_currentNews->told(*this, currentTurn());
         message.text = message.said = told.text;
         undos = told.undos;
     } else {
@@ -213,18 +231,14 @@ void Toast::letGo(const QUuid& undo)
 
 void Toast::presentOffer(const std::shared_ptr<Offer>& offer)
 {
-    presentAsOffers({ QUuid::createUuid(), offer->text, offer->symbol, u"Undo"_s, std::nullopt, offer->said, true },
-        { offer }, Cause::person);
+    presentAsOffers(undoMessage(offer->text, offer->symbol, offer->said), { offer }, Cause::person);
 }
 
 void Toast::presentAsOffers(Message message, const Offers& offers, Cause cause, std::shared_ptr<News> news)
 {
     for (const std::shared_ptr<Offer>& offer : offers)
         offer->shownAs = message.id;
-    QList<QUuid> undos;
-    for (const std::shared_ptr<Offer>& offer : offers)
-        undos.append(offer->id);
-    message.byKey = byKey(undos);
+    message.byKey = byKey(idsOf(offers));
     const int time = shownFor(message);
     // The callback holds the offers themselves, so that a copy of it taken while it showed (the
     // self-test's) still takes them back.
@@ -316,7 +330,7 @@ void Toast::takeBack(Offers offers)
 
 void Toast::retell()
 {
-    const Told told = m_currentNews->told(*this, m_currentCause == Cause::person ? Turn::atOnce : Turn::inTurn);
+    const Told told = m_currentNews->told(*this, currentTurn());
     const Offers offers = offersOf(told.undos);
     if (offers.isEmpty()) {
         m_onAction = nullptr;
@@ -325,10 +339,7 @@ void Toast::retell()
         setCurrent(std::nullopt);
         return;
     }
-    QList<QUuid> undos;
-    for (const std::shared_ptr<Offer>& offer : offers)
-        undos.append(offer->id);
-    if (told.text == m_current->text && told.symbol == m_current->symbol && byKey(undos) == m_current->byKey) {
+    if (told.text == m_current->text && told.symbol == m_current->symbol && byKey(idsOf(offers)) == m_current->byKey) {
         // The same words: the same message for the rest of its time, its button taking back what is
         // on offer still.
         for (const std::shared_ptr<Offer>& offer : offers)
@@ -338,8 +349,7 @@ void Toast::retell()
     }
     // New words are a new message, shown for its full time.
     std::shared_ptr<News> news = std::exchange(m_currentNews, nullptr);
-    presentAsOffers({ QUuid::createUuid(), told.text, told.symbol, u"Undo"_s, std::nullopt, told.text, true }, offers,
-        m_currentCause, std::move(news));
+    presentAsOffers(undoMessage(told.text, told.symbol, told.text), offers, m_currentCause, std::move(news));
 }
 
 void Toast::endOffers()

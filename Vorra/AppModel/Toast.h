@@ -199,6 +199,9 @@ private:
     void presentAsOffers(Message message, const Offers& offers, Cause cause, std::shared_ptr<News> news = {});
     std::shared_ptr<Offer> offerOf(const QUuid& undo) const;
     Offers offersOf(const QList<QUuid>& undos) const;
+    static QList<QUuid> idsOf(const Offers& offers);
+    // The turn the news on screen is told in, by who it is for.
+    Turn currentTurn() const;
     // Puts the news in line, last, joined with news of its kind there that has not shown yet, or (put
     // out of its place) first, on its own.
     enum class Place { first, last };
