@@ -1,6 +1,7 @@
 #include "ListFocusMark.h"
 
 #include "KeyboardFocus.h"
+#include "Presses/KeyText.h"
 #include "Presses/Press.h"
 #include "Presses/RowPress.h"
 
@@ -44,7 +45,7 @@ bool ListFocusMark::eventFilter(QObject* watched, QEvent* event)
             setMarked(false);
         break;
     case QEvent::KeyPress:
-        if (watched == m_view && !Press::isModifier(static_cast<QKeyEvent*>(event)->key()))
+        if (watched == m_view && !KeyText::isModifier(static_cast<QKeyEvent*>(event)->key()))
             setMarked(true);
         break;
     case QEvent::MouseButtonPress:

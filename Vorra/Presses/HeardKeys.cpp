@@ -34,14 +34,6 @@ bool HeardKeys::isCopy(const QKeyEvent* event) const
     return event->timestamp() == 0 && !event->spontaneous() && m_lastAt != 0;
 }
 
-std::optional<bool> HeardKeys::givenBelow(const QKeyEvent* event, QWidget* receiver)
-{
-    if (event != m_givenEvent || !m_givenTo || receiver == m_givenTo || !receiver->isAncestorOf(m_givenTo))
-        return std::nullopt;
-    m_givenTo = receiver;
-    return m_givenPasses;
-}
-
 std::optional<bool> HeardKeys::pressCopied(const QKeyEvent* event)
 {
     const auto copies
@@ -64,11 +56,4 @@ std::optional<bool> HeardKeys::pressCopied(const QKeyEvent* event)
 quint64 HeardKeys::keyboardNow() const
 {
     return m_lastAt + quint64(std::max<qint64>(1, m_clock.elapsed() - m_lastMs));
-}
-
-void HeardKeys::given(const QKeyEvent* event, QWidget* receiver, bool passes)
-{
-    m_givenEvent = event;
-    m_givenTo = receiver;
-    m_givenPasses = passes;
 }

@@ -34,16 +34,12 @@ public:
     // Whether the key event is a copy as said above: made by a program, with no time, once the desktop
     // has sent a key.
     bool isCopy(const QKeyEvent* event) const;
-    // The verdict already given to the copy, offered to a widget below `receiver` on its way up.
-    std::optional<bool> givenBelow(const QKeyEvent* event, QWidget* receiver);
     // For the copy of a press, first offered: the verdict of the press it copies, or none when it copies
     // no press heard.
     std::optional<bool> pressCopied(const QKeyEvent* event);
     // Now by the keyboard's clock, going on from the last key the desktop sent: when the copy of a
     // release comes.
     quint64 keyboardNow() const;
-    // The verdict given to the copy where it was first offered, kept for the widgets above it.
-    void given(const QKeyEvent* event, QWidget* receiver, bool passes);
 
 private:
     struct Press {
@@ -60,7 +56,4 @@ private:
     quint64 m_lastAt = 0;
     qint64 m_lastMs = 0;
     QElapsedTimer m_clock;
-    const QKeyEvent* m_givenEvent = nullptr;
-    QPointer<QWidget> m_givenTo;
-    bool m_givenPasses = true;
 };

@@ -1,5 +1,6 @@
 #include "KeyBursts.h"
 
+#include "KeyText.h"
 #include "Press.h"
 
 #include <QGuiApplication>
@@ -44,15 +45,15 @@ KeyBursts::Verdict KeyBursts::judge(const Stroke& stroke)
     if (stroke.at == 0) {
         // A program's key: its own, taken as it comes, and another key than the burst's.
         m_lastRepeats = false;
-        if (stroke.down && !Press::isModifier(stroke.key))
+        if (stroke.down && !KeyText::isModifier(stroke.key))
             m_burst = {};
         return Verdict::passes;
     }
     // Each is judged, so that the times of the keys are kept, whether or not a menu takes it.
     const bool forMenu = heldForMenu(stroke);
-    const Verdict verdict = Press::isModifier(stroke.key) ? modifier(stroke)
-        : stroke.down                                     ? press(stroke)
-                                                          : release(stroke);
+    const Verdict verdict = KeyText::isModifier(stroke.key) ? modifier(stroke)
+        : stroke.down                                       ? press(stroke)
+                                                            : release(stroke);
     return forMenu ? Verdict::refused : verdict;
 }
 

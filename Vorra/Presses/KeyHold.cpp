@@ -128,7 +128,7 @@ public:
 
     bool sendEvent(DesktopEventHook::Event* event) override
     {
-        if (event->type == WindowSystem::Key) {
+        if (event->type == WindowSystem::Key && (awaited() || !m_kept.isEmpty() || !m_lost.isEmpty())) {
             const Kept key = Kept::of(*static_cast<const WindowSystem::KeyEvent*>(event));
             if (lost(key))
                 return true;

@@ -1,7 +1,5 @@
 #include "Press.h"
 
-#include "KeyText.h"
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -97,11 +95,6 @@ bool types(const QKeyEvent* event, const QWidget* widget)
 
 namespace Press {
 
-bool isPressKey(const QKeyEvent* event)
-{
-    return isPressKey(event->key());
-}
-
 bool isPressKey(int key)
 {
     return pressKeyOf(key) != nullptr;
@@ -109,12 +102,7 @@ bool isPressKey(int key)
 
 bool isPlainPressKey(const QKeyEvent* event)
 {
-    return isPressKey(event) && isPlain(event);
-}
-
-bool isModifier(int key)
-{
-    return KeyText::isModifier(key);
+    return isPressKey(event->key()) && isPlain(event);
 }
 
 bool isReturnKey(int key)
@@ -151,7 +139,7 @@ bool byKey(const QKeyEvent* event, const QObject* control)
 
 bool acts(const QKeyEvent* event, const QWidget* focus)
 {
-    const bool acting = isPressKey(event) || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Delete
+    const bool acting = isPressKey(event->key()) || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Delete
         || event->key() == Qt::Key_Backspace;
     return acting && !types(event, focus);
 }

@@ -39,13 +39,10 @@ class QWidget;
 namespace Press {
 
 // Whether the key is a press key: Space, Return, Enter or Select, whatever the modifiers.
-bool isPressKey(const QKeyEvent* event);
 bool isPressKey(int key);
 // Whether the key event, going down or coming up, is a press key's with no modifier but the
 // keypad's: one that a control that presses takes for itself, so that nothing else does.
 bool isPlainPressKey(const QKeyEvent* event);
-// Whether the key only changes what another key or a click means (KeyText::isModifier).
-bool isModifier(int key);
 // Whether the key is Return or Enter, the keys that end what is typed in a box and press a
 // window's default button.
 bool isReturnKey(int key);

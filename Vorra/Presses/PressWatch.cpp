@@ -157,7 +157,7 @@ private:
         auto* receiver = qobject_cast<QWidget*>(watched);
         if (!receiver)
             return false;
-        if (!passes(event, receiver) || keyStopped(event, receiver) || pressedHere(event, receiver)) {
+        if (!passes(event, receiver) || pressHere(event, receiver)) {
             // Accepted, so that a shortcut does not take it either.
             event->accept();
             return true;
@@ -165,22 +165,29 @@ private:
         return false;
     }
 
-    // Whether the key, going down afresh, is a press stopped for a field that refuses its text.
-    static bool keyStopped(const QKeyEvent* event, QWidget* receiver)
+    // Whether the key event passes: judged once where it is first offered, and the same for the
+    // widgets above that one it is offered to in turn.
+    bool passes(const QKeyEvent* event, QWidget* receiver)
     {
-        return event->type() == QEvent::KeyPress && Press::isPressKey(event) && !event->isAutoRepeat()
-            && Refusals::stopsKey(receiver);
+        // The same event, not one made later in its place: of the same kind and time, offered to a widget
+        // that the one before it lies in.
+        if (event == m_way.event && event->type() == m_way.type && event->timestamp() == m_way.time && m_way.at
+            && receiver != m_way.at && receiver->isAncestorOf(m_way.at)) {
+            m_way.at = receiver;
+            return m_way.passes;
+        }
+        const bool verdict = judge(event, receiver);
+        m_way = { event, event->type(), event->timestamp(), receiver, verdict };
+        return verdict;
     }
 
     // Whether the key event passes as the bursts judge it: decided once for an event offered to
     // several objects in turn (as a shortcut first, then to the widget with the keyboard and those
     // above it), where it is first offered.
-    bool passes(const QKeyEvent* event, QWidget* receiver)
+    bool judge(const QKeyEvent* event, QWidget* receiver)
     {
         const bool down = event->type() != QEvent::KeyRelease;
         if (m_heard.isCopy(event)) {
-            if (const std::optional<bool> given = m_heard.givenBelow(event, receiver))
-                return *given;
             // A press's copy has its press's verdict; a release's is judged as the key let go now.
             std::optional<bool> copied;
             if (down)
@@ -190,10 +197,8 @@ private:
                              receiver->window(),
                              qobject_cast<const QMenu*>(QApplication::activePopupWidget()) != nullptr })
                     == KeyBursts::Verdict::passes;
-            if (copied) {
-                m_heard.given(event, receiver, *copied);
+            if (copied)
                 return *copied;
-            }
         }
         const Seen seen { down, event->key(), event->timestamp(), event->isAutoRepeat() };
         if (event->type() == QEvent::KeyPress && event->spontaneous() && seen.at != 0)
@@ -228,22 +233,34 @@ private:
         return m_seenPasses;
     }
 
-    // Whether the key, which passed, presses the control it went to here, in place of the control's
-    // own handling of it: a button that asks first, a menu's item that does, a button that takes
-    // Return, or a dialog's default button while a field of the dialog refuses its text.
-    bool pressedHere(QKeyEvent* event, QWidget* receiver)
+    // Whether the key, which passed, is taken here in place of the control's own handling of it: a
+    // press key going down afresh on a button or in a menu, stopped for a field that refuses its
+    // text; a button that asks first, a menu's item that does, a button that takes Return; or Return
+    // in a dialog whose field refuses its text, for its default button. Nothing else is asked.
+    bool pressHere(QKeyEvent* event, QWidget* receiver)
     {
-        if (event->type() == QEvent::ShortcutOverride || !Press::isPlainPressKey(event))
+        // Only a menu, a button or a dialog takes a key here; every other widget is let be at once.
+        auto* menu = qobject_cast<QMenu*>(receiver);
+        auto* button = menu ? nullptr : qobject_cast<QAbstractButton*>(receiver);
+        auto* dialog = menu || button ? nullptr : qobject_cast<QDialog*>(receiver);
+        if ((!menu && !button && !dialog) || event->type() == QEvent::ShortcutOverride
+            || !Press::isPressKey(event->key()))
             return false;
-        if (auto* menu = qobject_cast<QMenu*>(receiver))
-            return event->type() == QEvent::KeyPress && chosenFromMenu(menu, event);
-        if (auto* button = qobject_cast<QAbstractButton*>(receiver); button && Press::buttonOf(button) == button)
-            return pressesButton(button, event);
-        if (event->type() == QEvent::KeyPress && Press::isDefaultKey(event) && qobject_cast<QDialog*>(receiver)) {
+        const bool fresh = event->type() == QEvent::KeyPress && !event->isAutoRepeat();
+        if (menu) {
+            return (fresh && Refusals::stopsKey(menu))
+                || (event->type() == QEvent::KeyPress && Press::isPlainPressKey(event) && chosenFromMenu(menu, event));
+        }
+        if (button) {
+            return Press::buttonOf(button) == button
+                && ((fresh && Refusals::stopsKey(button))
+                    || (Press::isPlainPressKey(event) && pressesButton(button, event)));
+        }
+        if (event->type() == QEvent::KeyPress && Press::isDefaultKey(event) && Refusals::in(dialog)) {
             // Return that no control of the dialog took, for its default button.
-            for (QPushButton* button : receiver->findChildren<QPushButton*>()) {
-                if (button->isDefault() && button->isVisible() && button->window() == receiver)
-                    return Refusals::stopsPress(button, receiver);
+            for (QPushButton* pushed : dialog->findChildren<QPushButton*>()) {
+                if (pushed->isDefault() && pushed->isVisible() && pushed->window() == dialog)
+                    return Refusals::stopsPress(pushed, dialog);
             }
         }
         return false;
@@ -357,8 +374,17 @@ private:
         bool repeat = false;
         bool operator==(const Seen&) const = default;
     };
+    // The key event offered last, the widget it was offered to, and its verdict.
+    struct OnItsWay {
+        const QKeyEvent* event = nullptr;
+        QEvent::Type type = QEvent::None;
+        quint64 time = 0;
+        QPointer<QWidget> at;
+        bool passes = true;
+    };
     KeyBursts m_bursts;
     HeardKeys m_heard;
+    OnItsWay m_way;
     Seen m_seen;
     bool m_seenPasses = true;
 

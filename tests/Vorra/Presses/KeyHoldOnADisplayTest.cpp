@@ -199,7 +199,8 @@ TEST(KeyHoldOnADisplay, KeysTypedAsASheetOpensReachIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(str(c.how));
         // Each case's window stands elsewhere, so that no click is the second of a double-click.
-        OpeningOnTheDisplay opening(QPoint(60 * ++place, 40 * place));
+        ++place;
+        OpeningOnTheDisplay opening(QPoint(60 * place, 40 * place));
         const QStringList press = c.press(opening);
         ASSERT_FALSE(press.isEmpty()) << "the menu did not open";
         if (!c.readLate) {
