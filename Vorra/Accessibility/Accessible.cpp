@@ -13,7 +13,7 @@
 #include "BusStates.h"
 #include "PaintedTables.h"
 #include "Pressable.h"
-#include "Presses/Press.h"
+#include "Presses/PressedControl.h"
 #include "SteppedNumber.h"
 #include "Theme/PlainText.h"
 

@@ -2,7 +2,7 @@
 
 #include "Accessible.h"
 #include "Pressable.h"
-#include "Presses/PressWatch.h"
+#include "Presses/LastPressed.h"
 #include "Presses/Refusals.h"
 #include "SteppedNumber.h"
 #include "Theme/PlainText.h"
@@ -158,7 +158,7 @@ void AccessibleButton::doAction(const QString& action)
     QMetaObject::invokeMethod(
         b,
         [b, opens, shown = QPointer<QMenu>(menu())] {
-            PressWatch::pressedThrough(b);
+            LastPressed::note(b);
             if (!opens) {
                 // As a click would be: not past text a box of the window refuses.
                 if (!Refusals::stopsPress(b, b->window()))
@@ -218,7 +218,7 @@ void AccessiblePressable::doAction(const QString& action)
     QMetaObject::invokeMethod(
         widget(),
         [pressed = widget(), pressable] {
-            PressWatch::pressedThrough(pressed);
+            LastPressed::note(pressed);
             pressable->press();
         },
         Qt::QueuedConnection);

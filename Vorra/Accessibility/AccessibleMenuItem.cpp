@@ -1,6 +1,6 @@
 #include "AccessibleMenuItem.h"
 
-#include "Presses/PressWatch.h"
+#include "Presses/LastPressed.h"
 #include "Presses/Refusals.h"
 #include "Theme/PlainText.h"
 
@@ -175,7 +175,7 @@ void AccessibleMenuItem::doAction(const QString& action)
                 const QWidget* window = focus ? focus->window() : QApplication::activeWindow();
                 if (!action || (window && Refusals::stopsPress(action, window)))
                     return;
-                PressWatch::pressedThrough(action);
+                LastPressed::note(action);
                 action->trigger();
             },
             Qt::QueuedConnection);
@@ -189,7 +189,7 @@ void AccessibleMenuItem::doAction(const QString& action)
         return;
     }
     // The menu opens from what holds the item pressed: the menu bar, or the control its menu opened from.
-    PressWatch::pressedThrough(owner());
+    LastPressed::note(owner());
     if (auto* bar = qobject_cast<QMenuBar*>(owner())) {
         bar->setActiveAction(m_action);
     } else if (auto* menu = qobject_cast<QMenu*>(owner())) {

@@ -12,7 +12,7 @@
 #include "AppModel/Selection.h"
 #include "Focus/RowFocus.h"
 #include "Pieces/ActionsMenu.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Presses/RowPress.h"
 #include "Views/MeasuredColumn.h"
 
@@ -251,7 +251,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     const auto addDelete = [&] {
         QAction* remove = menu->addAction(u"Delete Line"_s, menu, [&model, id] { BankActions::deleteLine(model, id); });
         ActionsMenu::setDestructive(remove);
-        PressWatch::askFirst(remove, confirming(model, [named, matched = line.isMatched()] {
+        ButtonKeys::askFirst(remove, confirming(model, [named, matched = line.isMatched()] {
             return Question { u"Delete the bank line "_s + named + u"?"_s,
                 matched ? u"What it was matched to stays, without it; a payment recorded from it is taken off its "
                           u"invoice."_s
@@ -261,7 +261,7 @@ QMenu* BankListView::actionsMenu(AppModel& model, const BankTransaction& line, Q
     };
     if (line.isMatched() || line.ignored) {
         QAction* unmatch = menu->addAction(u"Unmatch"_s, menu, [&model, id] { BankActions::unmatch(model, id); });
-        PressWatch::askFirst(unmatch, confirming(model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
+        ButtonKeys::askFirst(unmatch, confirming(model, [named, paid = line.paymentID.has_value(), set = line.ignored] {
             return Question { u"Unmatch the bank line "_s + named + u"?"_s,
                 set        ? u"It goes back among the lines to match."_s
                     : paid ? u"The payment recorded from it is taken off its invoice."_s

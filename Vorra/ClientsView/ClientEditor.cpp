@@ -20,7 +20,7 @@
 #include "Pieces/Kicker.h"
 #include "Pieces/ThemedLabel.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Typo.h"
 #include "Views/FlowRow.h"
 #include "Views/RecordEditor.h"
@@ -148,7 +148,7 @@ ClientEditor::ClientEditor(AppModel& model, const QUuid& id, ClientFiguresCache&
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Client"_s);
     m_delete->setObjectName(u"deleteClient"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteClient(m_model, m_id); });
-    PressWatch::askFirst(m_delete, confirming(m_model, [this] {
+    ButtonKeys::askFirst(m_delete, confirming(m_model, [this] {
         const QString name = client().name;
         return Question { name.isEmpty() ? u"Delete this client?"_s
                                          : u"Delete the client \u201c"_s + name + u"\u201d?"_s,

@@ -10,7 +10,7 @@
 #include "Fields/TextBox.h"
 #include "Pieces/Card.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Tax/TaxRegime.h"
 #include "Views/RecordEditor.h"
 #include "Views/Row.h"
@@ -90,7 +90,7 @@ ItemEditor::ItemEditor(AppModel& model, const QUuid& id, QWidget* parent)
     m_delete = new VorraButton(VorraButton::Kind::danger, u"Delete Item"_s);
     m_delete->setObjectName(u"deleteItem"_s);
     connect(m_delete, &VorraButton::clicked, this, [this] { ClientActions::deleteItem(m_model, m_id); });
-    PressWatch::askFirst(m_delete, confirming(m_model, [this] {
+    ButtonKeys::askFirst(m_delete, confirming(m_model, [this] {
         QString name;
         for (const CatalogItem& item : OpenBooks::of(m_model).lib().items) {
             if (item.id == m_id)

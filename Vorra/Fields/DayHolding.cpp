@@ -5,6 +5,7 @@
 #include "FieldRefusal.h"
 #include "TypingEnd.h"
 
+#include "Presses/PointerPress.h"
 #include "Presses/Refusals.h"
 
 #include <QApplication>
@@ -63,13 +64,13 @@ bool DayHolding::takesEvent(QEvent* event)
     // that would act on the day from before while the keys make none: that one is stopped. The middle
     // button on the field brings a text, which is read whole against what the field shows: the keys
     // stay until it is taken.
-    if (event->type() == Refusals::PressComing::eventType()) {
+    if (event->type() == ::Press::PressComing::eventType()) {
         const Press press = std::exchange(m_press, Press::elsewhere);
         if (press == Press::middleOnField)
             return true;
         if (press == Press::onField)
             hold();
-        else if (!(m_typing.makesNoDay() && static_cast<Refusals::PressComing*>(event)->acts()))
+        else if (!(m_typing.makesNoDay() && static_cast<::Press::PressComing*>(event)->acts()))
             settle();
         return true;
     }
@@ -78,7 +79,7 @@ bool DayHolding::takesEvent(QEvent* event)
 
 bool DayHolding::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click anywhere comes as Refusals::PressComing, told here first whether it is on the field
+    // A click anywhere comes as Press::PressComing, told here first whether it is on the field
     // itself.
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {

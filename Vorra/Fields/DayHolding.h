@@ -14,7 +14,7 @@ class QDateTimeEdit;
 // the caller gives is shown without a report.
 //
 // While the field holds a day the whole program is watched, and only then: the window closing is
-// the field left before the window acts, and a click anywhere (Refusals::PressComing) is the field
+// the field left before the window acts, and a click anywhere (Press::PressComing) is the field
 // left before the click acts, but for one on the field itself (where what is typed next begins in
 // the part clicked, and the arrow opens the calendar on the day held), and one that would act on
 // the day from before while the keys make none, which is stopped and refuses the keys.

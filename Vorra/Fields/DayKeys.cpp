@@ -1,7 +1,7 @@
 #include "DayKeys.h"
 
 #include "Presses/KeyText.h"
-#include "Presses/Press.h"
+#include "Presses/PressKeys.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #include "EscapeKey.h"
 
-#include "Presses/Press.h"
+#include "Presses/PressedControl.h"
 
 bool EscapeKey::putsBackIn(const QWidget* box)
 {

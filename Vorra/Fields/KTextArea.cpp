@@ -4,8 +4,8 @@
 #include "TypedText.h"
 
 #include "Presses/KeyText.h"
+#include "Presses/PointerPress.h"
 #include "Presses/PressWatch.h"
-#include "Presses/Refusals.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
 #include "Theme/Typo.h"
@@ -192,7 +192,7 @@ bool KTextArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_editor) {
         const bool pressActs
-            = event->type() == Refusals::PressComing::eventType() && static_cast<Refusals::PressComing*>(event)->acts();
+            = event->type() == Press::PressComing::eventType() && static_cast<Press::PressComing*>(event)->acts();
         if (pressActs)
             commit();
         return QWidget::eventFilter(watched, event);

@@ -5,7 +5,7 @@
 #include "FieldRefusal.h"
 
 #include "Accessibility/BusEdits.h"
-#include "Presses/Press.h"
+#include "Presses/PressKeys.h"
 #include "Presses/Refusals.h"
 
 #include <QDialog>

@@ -7,7 +7,8 @@
 #include "TypedText.h"
 
 #include "Presses/KeyText.h"
-#include "Presses/Press.h"
+#include "Presses/PointerPress.h"
+#include "Presses/PressKeys.h"
 #include "Presses/PressWatch.h"
 #include "Presses/Refusals.h"
 
@@ -164,7 +165,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent* event)
 
 bool TextBox::event(QEvent* event)
 {
-    if (event->type() == Refusals::PressComing::eventType() && static_cast<Refusals::PressComing*>(event)->acts())
+    if (event->type() == Press::PressComing::eventType() && static_cast<Press::PressComing*>(event)->acts())
         commit();
     return QLineEdit::event(event);
 }

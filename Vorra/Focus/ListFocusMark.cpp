@@ -2,7 +2,6 @@
 
 #include "KeyboardFocus.h"
 #include "Presses/KeyText.h"
-#include "Presses/Press.h"
 #include "Presses/RowPress.h"
 
 #include <QAbstractItemView>

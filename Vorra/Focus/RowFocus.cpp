@@ -3,7 +3,7 @@
 #include "Accessibility/AccessibleRows.h"
 #include "ListFocusMark.h"
 #include "Presses/ListPaging.h"
-#include "Presses/Press.h"
+#include "Presses/PressKeys.h"
 #include "Presses/RowActions.h"
 #include "Theme/Shapes.h"
 #include "Theme/Theme.h"
@@ -212,7 +212,7 @@ bool RowFocus::eventFilter(QObject* watched, QEvent* event)
         m_view->viewport()->update();
         break;
     case QEvent::KeyRelease:
-        // Space acts as it comes up (Press), on the stop it went down on.
+        // Space acts as it comes up (PressKeys), on the stop it went down on.
         if (auto* key = static_cast<QKeyEvent*>(event); Press::isPlainPressKey(key)) {
             if (Press::byKey(key, m_view) && m_pressedAt == std::pair(row(), part()))
                 activate();

@@ -15,8 +15,8 @@ class QWidget;
 // While the list has the focus, Up and Down go from row to row (past rows with nothing to press),
 // Left and Right, Tab and Shift+Tab from stop to stop within the row (Tab past the last one leaves
 // the list), Page Up and Page Down a screenful, Home and End to the first and last row, and Space
-// or Return does what a click there does, once a press (Press). The list draws the mark with paint(), for focus the
-// keys brought (ListFocusMark); assistive technology is told each move.
+// or Return does what a click there does, once a press (PointerPress, PressKeys). The list draws the mark with paint(),
+// for focus the keys brought (ListFocusMark); assistive technology is told each move.
 class RowFocus : public QObject, public RowPlace {
     Q_OBJECT
 public:

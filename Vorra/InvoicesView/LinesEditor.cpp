@@ -7,7 +7,7 @@
 #include "Fields/ThemedLineEdit.h"
 #include "LineRow.h"
 #include "Pieces/Surfaces.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "TotalsColumn.h"
 #include "Views/TabOrder.h"
 
@@ -202,7 +202,7 @@ void LinesEditor::rebuildRows(const Document& draft, bool india)
             });
         };
         auto* row = new LineRow(india, edit, [this, id] { removeLine(id); });
-        PressWatch::askFirst(row->removeButton(), confirming(m_draft.model(), [this, id] {
+        ButtonKeys::askFirst(row->removeButton(), confirming(m_draft.model(), [this, id] {
             const std::optional<Document> shown = m_draft.read();
             QString name;
             for (const Line& shownLine : shown ? shown->lines : QList<Line>()) {

@@ -3,7 +3,7 @@
 #include "AppModel/Question.h"
 #include "DocTexts.h"
 #include "Pieces/SymbolButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Views/Stacks.h"
 
 #include "AppModel/DocumentActions.h"
@@ -107,7 +107,7 @@ void PaymentsPanel::addPayment(const Payment& payment)
     connect(remove, &QToolButton::clicked, this,
         [model, paymentID, invoiceID] { DocumentActions::removePayment(*model, paymentID, invoiceID); });
     const QString settled = DocTexts::money(payment.settles(), currency);
-    PressWatch::askFirst(remove, confirming(m_model, [settled] {
+    ButtonKeys::askFirst(remove, confirming(m_model, [settled] {
         return Question { u"Remove the payment of "_s + settled + u"?"_s, u"The invoice is owed that much again."_s,
             u"Remove Payment"_s };
     }));

@@ -1,7 +1,6 @@
 #include "LinkButton.h"
 
-#include "Presses/Press.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/PlainText.h"
 
 #include <QKeyEvent>
@@ -13,7 +12,7 @@ LinkButton::LinkButton(const QString& text, const QFont& font, Theme::ColorName 
     , m_color(color)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    PressWatch::takeReturn(this);
+    ButtonKeys::takeReturn(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);

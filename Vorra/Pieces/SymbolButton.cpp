@@ -1,7 +1,6 @@
 #include "SymbolButton.h"
 
-#include "Presses/Press.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Icons.h"
 
 #include <QKeyEvent>
@@ -14,7 +13,7 @@ SymbolButton::SymbolButton(const QString& symbol, qreal side, Theme::ColorName c
     , m_color(color)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    PressWatch::takeReturn(this);
+    ButtonKeys::takeReturn(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,8 +1,7 @@
 #include "VorraButton.h"
 
 #include "Focus/KeyboardFocus.h"
-#include "Presses/Press.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Icons.h"
 #include "Theme/PlainText.h"
 #include "Theme/Shapes.h"
@@ -94,7 +93,7 @@ VorraButton::VorraButton(Kind kind, const QString& text, QWidget* parent)
     , m_kind(kind)
 {
     // Return and Enter press it as Space does, once for a key held down.
-    PressWatch::takeReturn(this);
+    ButtonKeys::takeReturn(this);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     setKind(kind);

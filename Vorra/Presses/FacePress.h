@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Press.h"
+#include "PointerPress.h"
 
 #include <functional>
 
 class QWidget;
 
 // The presses of a widget that is one control as a whole, though no button (a card, a slip, a bar
-// of a chart), taken as Press says: the left button let go over the widget, where it went down,
+// of a chart), taken as PointerPress and PressKeys say: the left button let go over the widget, where it went down,
 // or a press key while it has the keyboard (Return or Enter going down, Space coming up), acts
 // once. Made as a child of
 // the widget, it takes the widget's own mouse and key events before the widget does; a control

@@ -1,7 +1,6 @@
 #include "HeardKeys.h"
 
 #include <QKeyEvent>
-#include <QWidget>
 
 #include <algorithm>
 

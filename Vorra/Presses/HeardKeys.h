@@ -2,12 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QPointer>
 
 #include <optional>
 
 class QKeyEvent;
-class QWidget;
 
 // The keys a screen reader heard first. A screen reader that listens to the keys (to speak them, or
 // to take its own) hears each before the program: Qt's bridge to it takes each key the desktop sends,

@@ -1,7 +1,7 @@
 #include "KeyBursts.h"
 
 #include "KeyText.h"
-#include "Press.h"
+#include "PressKeys.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>

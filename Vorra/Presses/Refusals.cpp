@@ -1,6 +1,6 @@
 #include "Refusals.h"
 
-#include "Press.h"
+#include "PressedControl.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,29 +117,8 @@ QEvent::Type stoppedEventType()
     return type;
 }
 
-PressComing::PressComing(bool acts)
-    : QEvent(eventType())
-    , m_acts(acts)
+bool stopsPointerPress(QWidget* acting)
 {
-}
-
-QEvent::Type PressComing::eventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-bool stopsPointerPress(QWidget* widget, QPoint at)
-{
-    // What the press would act on when let go: a button, or a spot of a control drawn by hand (a row's
-    // button, a card).
-    QWidget* acting = qobject_cast<QMenu*>(widget) ? nullptr : Press::buttonOf(widget);
-    if (!acting && Press::actsAt(widget, at))
-        acting = widget;
-    if (QWidget* focus = QApplication::focusWidget()) {
-        PressComing coming(acting != nullptr);
-        QApplication::sendEvent(focus, &coming);
-    }
     if (!acting || !stops(acting, acting, acting->window()))
         return false;
     stoppedPress() = acting;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QEvent>
-#include <QPoint>
 #include <QString>
 
 class QAction;
@@ -37,29 +36,13 @@ bool stopsPress(QObject* control, const QWidget* window);
 // The event a field showing refused text gets when a press was stopped for it.
 QEvent::Type stoppedEventType();
 
-// The event the widget with the keyboard gets as the pointer goes down anywhere in the program,
-// before the press is judged and so before the click acts, which is only as it is let go (Press):
-// a field holding keys typed may end the typing there, or refuse the keys when they make no value
-// and the click would act (PressComing::acts: the press lies on a button or on a spot of a control
-// drawn by hand that acts).
-class PressComing : public QEvent {
-public:
-    explicit PressComing(bool acts);
-    static QEvent::Type eventType();
-    bool acts() const { return m_acts; }
-
-private:
-    bool m_acts;
-};
-
 // What the program's watch of the presses (PressWatch) asks, once for each press, of the presses it
 // judges as said above; a field that refuses text or holds keys typed starts the watch
 // (PressWatch::watch).
 //
-// A button of the pointer went down on `widget` at `at`, in its coordinates: the widget with the
-// keyboard hears the press coming, and whether the press, on what would act when let go there, is
-// stopped.
-bool stopsPointerPress(QWidget* widget, QPoint at);
+// Whether a press of the pointer that would act on `acting` when let go (Press::actingAt; null when
+// it would act on nothing) is stopped.
+bool stopsPointerPress(QWidget* acting);
 // Whether the release of a button on `watched` is stopped: that of a press stopped, or one that chooses
 // `item` of `choosing`, the menu it is let go over when it chooses an item of it.
 bool stopsRelease(QObject* watched, QMenu* choosing, QAction* item);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Press.h"
+#include "PointerPress.h"
 
 #include <QPersistentModelIndex>
 

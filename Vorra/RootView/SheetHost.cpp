@@ -4,7 +4,7 @@
 #include "ViewFactory.h"
 
 #include "AppModel/ScreenState.h"
-#include "Presses/PressWatch.h"
+#include "Presses/LastPressed.h"
 #include "Views/ScreenView.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ void SheetHost::sheetChanged()
         m_keyboardWas = had;
     else
         m_keyboardWas.reset();
-    if (QWidget* opener = PressWatch::lastPressed(); opener && opener->window() == m_window->window())
+    if (QWidget* opener = LastPressed::control(); opener && opener->window() == m_window->window())
         m_openedFrom = opener;
     else
         m_openedFrom.reset();

@@ -7,7 +7,7 @@
 #include "Fields/KField.h"
 #include "Pieces/CategoryMark.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Icons.h"
 #include "Theme/Typo.h"
 #include "Views/PaneFocus.h"
@@ -55,7 +55,7 @@ public:
             SettingsActions::changeCategory(model, id, [&](Category& category) { category.claimsTax = claims; });
         });
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeCategory(model, id); });
-        PressWatch::askFirst(m_remove, confirming(model, [this] {
+        ButtonKeys::askFirst(m_remove, confirming(model, [this] {
             return Question { u"Remove the category \u201c"_s + m_name->text() + u"\u201d?"_s, QString(),
                 u"Remove Category"_s };
         }));

@@ -7,7 +7,7 @@
 #include "LogoBackdrop.h"
 #include "PDFCanvas/ImageFile.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Theme.h"
 
 #include <QEvent>
@@ -43,7 +43,7 @@ LogoRow::LogoRow(AppModel& model, QWidget* parent)
 
     connect(m_choose, &VorraButton::clicked, this, &LogoRow::choose);
     connect(m_remove, &VorraButton::clicked, this, [this] { SettingsActions::setLogo(m_model, std::nullopt); });
-    PressWatch::askFirst(m_remove, confirming(model, [] {
+    ButtonKeys::askFirst(m_remove, confirming(model, [] {
         return Question { u"Remove the logo?"_s, u"Invoices and other documents are made without it."_s,
             u"Remove Logo"_s };
     }));

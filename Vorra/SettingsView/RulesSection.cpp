@@ -8,7 +8,7 @@
 #include "Fields/PopUpPicker.h"
 #include "Pieces/ThemedLabel.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Icons.h"
 #include "Theme/Typo.h"
 #include "Views/PaneFocus.h"
@@ -41,7 +41,7 @@ public:
         line->addWidget(m_text, 1, Qt::AlignVCenter);
         line->addWidget(m_remove, 0, Qt::AlignVCenter);
         connect(m_remove, &QToolButton::clicked, this, [&model, id] { SettingsActions::removeRule(model, id); });
-        PressWatch::askFirst(m_remove, confirming(model, [this] {
+        ButtonKeys::askFirst(m_remove, confirming(model, [this] {
             return Question { u"Remove the rule "_s + m_text->text() + u"?"_s,
                 u"Receipts and bank lines it filed keep their category."_s, u"Remove Rule"_s };
         }));

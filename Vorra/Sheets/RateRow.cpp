@@ -8,7 +8,7 @@
 #include "Fields/RateField.h"
 #include "Pieces/ThemedLabel.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
@@ -44,7 +44,7 @@ RateRow::RateRow(AppModel& model, const FXRate& rate, QWidget* parent)
     m_remove->setAccessibleName(removeName);
     m_remove->setToolTip(removeName);
     connect(m_remove, &QAbstractButton::clicked, this, &RateRow::remove);
-    PressWatch::askFirst(m_remove, confirming(model, [this] {
+    ButtonKeys::askFirst(m_remove, confirming(model, [this] {
         return Question { u"Remove the "_s + m_currency + u" rate?"_s,
             u"Expenses and invoices keep the rate they were made with."_s, u"Remove Rate"_s };
     }));

@@ -10,7 +10,7 @@
 #include "Pieces/Surfaces.h"
 #include "Pieces/ThemedLabel.h"
 #include "Pieces/VorraButton.h"
-#include "Presses/PressWatch.h"
+#include "Presses/ButtonKeys.h"
 #include "Theme/Typo.h"
 
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ RecurringRow::RecurringRow(AppModel& model, const RecurringExpense& record, QWid
     m_stop->setToolTip(u"Stop repeating"_s);
     m_stop->setSymbol(u"trash"_s);
     connect(m_stop, &QAbstractButton::clicked, this, &RecurringRow::stop);
-    PressWatch::askFirst(m_stop, confirming(model, [this] {
+    ButtonKeys::askFirst(m_stop, confirming(model, [this] {
         const QString vendor = m_vendor->text();
         return Question { u"Stop repeating \u201c"_s + vendor + u"\u201d?"_s, u"The expenses it already added stay."_s,
             u"Stop Repeating"_s };

@@ -7,8 +7,9 @@
 
 #include "Accessibility/Accessible.h"
 #include "Pieces/ThemedLabel.h"
-#include "Presses/Press.h"
+#include "Presses/PressKeys.h"
 #include "Presses/Refusals.h"
+#include "Presses/RefusedKey.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

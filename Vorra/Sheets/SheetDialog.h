@@ -18,7 +18,7 @@ class Refused;
 // refusal's note taking room under its box), drawn in the appearance of the window it opens over.
 // Escape closes it without acting; Return presses its one primary button while that is enabled, and
 // while it is not, a beep and a note beside the buttons say why Return did nothing. A press key that
-// the rest of a burst sent into it, whose first press acted, presses nothing there (Press): the note
+// the rest of a burst sent into it, whose first press acted, presses nothing there (PressKeys): the note
 // says so, or, for a Return while the primary button is off, why that is. It redraws once per turn of
 // the event loop after the books change, and closes itself without acting when the model's open
 // sheet becomes another one.

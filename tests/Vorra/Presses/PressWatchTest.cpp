@@ -12,7 +12,6 @@
 #include "Pieces/SymbolButton.h"
 #include "Pieces/VorraButton.h"
 #include "Presses/KeyBursts.h"
-#include "Presses/Press.h"
 #include "Theme/Typo.h"
 
 #include "Vorra/Typing/Typist.h"

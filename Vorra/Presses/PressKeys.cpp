@@ -1,18 +1,12 @@
-#include "Press.h"
+#include "PressKeys.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTextEdit>
-#include <QToolButton>
 
 namespace {
 
@@ -142,70 +136,6 @@ bool acts(const QKeyEvent* event, const QWidget* focus)
     const bool acting = isPressKey(event->key()) || event->key() == Qt::Key_Escape || event->key() == Qt::Key_Delete
         || event->key() == Qt::Key_Backspace;
     return acting && !types(event, focus);
-}
-
-bool isDialog(const QWidget* widget)
-{
-    return widget && qobject_cast<const QDialog*>(widget->window());
-}
-
-bool begins(const QMouseEvent* event)
-{
-    return event->type() == QEvent::MouseButtonPress && event->button() == Qt::LeftButton;
-}
-
-QAbstractButton* buttonOf(QWidget* widget)
-{
-    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            return button->isCheckable() ? nullptr : button;
-    }
-    return nullptr;
-}
-
-QWidget* openerOf(const QMenu* menu)
-{
-    const QMenu* first = menu;
-    while (const auto* above = qobject_cast<const QMenu*>(first->parentWidget()))
-        first = above;
-    const QWidget* windows[]
-        = { first->parentWidget() ? first->parentWidget()->window() : nullptr, QApplication::activeWindow() };
-    for (const QWidget* window : windows) {
-        for (QAbstractButton* button : window ? window->findChildren<QAbstractButton*>() : QList<QAbstractButton*>()) {
-            const auto* tool = qobject_cast<const QToolButton*>(button);
-            const auto* push = qobject_cast<const QPushButton*>(button);
-            if ((tool && tool->menu() == first) || (push && push->menu() == first))
-                return button;
-        }
-    }
-    return first->parentWidget();
-}
-
-bool actsAt(const QWidget* widget, QPoint at)
-{
-    for (const QWidget* pressed = widget; pressed; pressed = pressed->isWindow() ? nullptr : pressed->parentWidget()) {
-        const QPoint there = widget->mapTo(pressed, at);
-        for (const Target* target : pressed->findChildren<const Target*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (target->actsAt(there))
-                return true;
-        }
-    }
-    return false;
-}
-
-Refused::Refused(QKeyCombination key, bool beganBefore, Why why)
-    : QEvent(eventType())
-    , m_key(key)
-    , m_beganBefore(beganBefore)
-    , m_why(why)
-{
-    ignore();
-}
-
-QEvent::Type Refused::eventType()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
 }
 
 } // namespace Press
