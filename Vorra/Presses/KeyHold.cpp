@@ -1,5 +1,6 @@
 #include "KeyHold.h"
 
+#include "BlockedKeys.h"
 #include "DesktopEventHook.h"
 #include "StrayKeys.h"
 
@@ -84,7 +85,8 @@ bool beyond(ulong earlier, ulong later, int ms)
 // holds the keyboard, each to the window they were kept for as its turn comes (to the window with the
 // keyboard, once that one has gone). Those left when there is neither (the window they went to closed)
 // wait for the next window to have the keyboard. The window awaited is the newest of those shown that
-// have not had the keyboard yet: should it close before it has, the keys are the one's before it.
+// have not had the keyboard yet: should it close before it has, the keys are the one's before it. A key
+// for a window that a modal window blocks, kept or not, goes to the modal window (BlockedKeys).
 class Keeper : public QObject, public DesktopEventHook::Handler {
 public:
     Keeper()
@@ -140,6 +142,13 @@ public:
             }
         } else if (event->type == WindowSystem::Mouse && awaited()) {
             pointer(*static_cast<const WindowSystem::MouseEvent*>(event));
+        }
+        if (event->type == WindowSystem::Key) {
+            // A key with no window is the focus window's.
+            auto* key = static_cast<WindowSystem::KeyEvent*>(event);
+            QWindow* addressed = key->window ? key->window.data() : QGuiApplication::focusWindow();
+            if (QWindow* to = BlockedKeys::receiver(addressed); to != addressed)
+                key->window = to;
         }
         DesktopEventHook::passOn(event);
         return true;
@@ -248,7 +257,8 @@ private:
         m_handOnDue = false;
         if (m_kept.isEmpty() || awaited())
             return;
-        QWindow* window = m_for && m_for->isVisible() ? m_for->windowHandle() : QGuiApplication::focusWindow();
+        QWindow* window = BlockedKeys::receiver(
+            m_for && m_for->isVisible() ? m_for->windowHandle() : QGuiApplication::focusWindow());
         if (!window || !window->isVisible())
             return;
         WindowSystem::KeyEvent event = m_kept.takeFirst().to(window);

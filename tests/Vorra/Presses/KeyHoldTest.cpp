@@ -1,7 +1,8 @@
 // Keys the desktop sends while a window of the program opens, before the desktop has given it the
 // keyboard: kept where Qt takes them from the platform, and handed to the window in the order typed
 // once it has the keyboard, whatever other window the desktop made active on the way; or, when they
-// cannot reach it, said to have done nothing, and never typed into the window behind.
+// cannot reach it, said to have done nothing, and never typed into the window behind. And keys the desktop
+// sends to a window that a modal window blocks, which Qt would drop: the modal window's.
 
 #include "Presses/KeyHold.h"
 
@@ -189,5 +190,66 @@ TEST(KeyHold, KeysThatCannotReachTheWindowAreSaid)
         // Once the person has looked at it, their keys reach it.
         DesktopKeys::press(Qt::Key_8, KeyHold::kLookMs + 100);
         EXPECT_EQ(str(figure->text()), "8");
+    }
+}
+
+// The person clicks the window behind a sheet that holds the keyboard, and the desktop gives that window
+// the keyboard: «5», «0» and Return typed then are the sheet's, the one window there that takes keys, and
+// it is made active again; with a question over the sheet, the question's. A window beside, which the
+// sheet does not block, keeps its own keys. Qt had dropped them all, with no word.
+TEST(KeyHold, KeysForAWindowAModalOneBlocksReachTheModalWindow)
+{
+    enum class Given { behind, besideTheSheet, behindAQuestion };
+    const struct {
+        QString what;
+        Given given;
+        QString recorded, below, beside, question;
+    } cases[] = {
+        { u"the window behind the sheet"_s, Given::behind, u"50"_s, u""_s, u""_s, u""_s },
+        { u"a window beside, which the sheet leaves free"_s, Given::besideTheSheet, u""_s, u""_s, u"50"_s, u""_s },
+        { u"the window behind a question over the sheet"_s, Given::behindAQuestion, u""_s, u""_s, u""_s, u"50"_s },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(str(c.what));
+        TestWindow beside;
+        auto* besideBox = beside.add(new QLineEdit);
+        beside.open();
+        Opening opening(Qt::WindowModal);
+        opening.open();
+        ASSERT_NE(opening.m_opened, nullptr);
+        opening.giveKeyboard();
+        QPointer<QDialog> question;
+        QLineEdit* questionBox = nullptr;
+        if (c.given == Given::behindAQuestion) {
+            question = new QDialog(opening.m_opened);
+            question->setWindowModality(Qt::ApplicationModal);
+            questionBox = new QLineEdit(question);
+            question->show();
+            DesktopKeys::giveKeyboard(question->windowHandle());
+            questionBox->setFocus();
+        }
+        if (c.given == Given::besideTheSheet) {
+            DesktopKeys::giveKeyboard(beside.windowHandle());
+            besideBox->setFocus();
+        } else {
+            DesktopKeys::giveKeyboard(opening.m_window.windowHandle());
+        }
+        DesktopKeys::press(Qt::Key_5, 150);
+        DesktopKeys::press(Qt::Key_0, 150);
+        if (c.given != Given::behindAQuestion)
+            DesktopKeys::press(Qt::Key_Return, 500);
+        Typist::settle();
+        EXPECT_EQ(str(opening.m_recorded.join(u", "_s)), str(c.recorded));
+        EXPECT_EQ(str(opening.m_below->text()), str(c.below));
+        EXPECT_EQ(str(besideBox->text()), str(c.beside));
+        EXPECT_EQ(str(questionBox ? questionBox->text() : QString()), str(c.question));
+        EXPECT_EQ(str(opening.m_said.join(u" / "_s)), "");
+        if (c.given == Given::behind) {
+            EXPECT_FALSE(opening.m_opened) << "the sheet stayed open";
+        } else if (c.given == Given::behindAQuestion) {
+            EXPECT_EQ(QGuiApplication::focusWindow(), question->windowHandle()) << "the question is not active again";
+            delete question;
+        }
+        delete opening.m_opened;
     }
 }
