@@ -1,6 +1,6 @@
 #include "BlockedKeys.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QList>
 #include <QWindow>
 
@@ -55,7 +55,9 @@ namespace BlockedKeys {
 
 QWindow* receiver(QWindow* addressed)
 {
-    if (!addressed || !QGuiApplication::modalWindow())
+    // A menu open takes every key, wherever it was opened.
+    if (!addressed || !QGuiApplication::modalWindow() || addressed->type() == Qt::Popup
+        || QApplication::activePopupWidget())
         return addressed;
     QWindow* to = addressed;
     QList<const QWindow*> been { addressed };
