@@ -208,12 +208,8 @@ std::optional<Section> streamAt(Objects& objects, qsizetype at)
 std::optional<Value> catalogueOf(Objects& objects, const std::vector<Section>& newestFirst)
 {
     for (const Section& section : newestFirst) {
-        if (!section.trailer)
-            continue;
-        const std::optional<QByteArrayView> root = objects.written(*section.trailer, "Root");
-        const Value value = root ? PDFObjects::valueOf(*root) : Value();
-        if (root && value.kind == Value::Kind::reference)
-            return value;
+        if (std::optional<Value> root = section.trailer ? catalogueNamed(objects, *section.trailer) : std::nullopt)
+            return root;
     }
     return std::nullopt;
 }
@@ -325,6 +321,15 @@ std::optional<qint64> directNumber(Objects& objects, const Value& dictionary, QB
     if (word.isEmpty() || !(isDigit(word[0]) || word[0] == '-' || word[0] == '+'))
         return std::nullopt;
     return PDFCharacters::integerOf(word);
+}
+
+std::optional<Value> catalogueNamed(Objects& objects, const Value& trailer)
+{
+    const std::optional<QByteArrayView> root = objects.written(trailer, "Root");
+    const Value value = root ? PDFObjects::valueOf(*root) : Value();
+    if (!root || value.kind != Value::Kind::reference)
+        return std::nullopt;
+    return value;
 }
 
 void merge(Objects& objects, qint64 number, const Location& location)

@@ -29,6 +29,9 @@ void find(PDFObjects::Objects& objects);
 // of a generation above 0.
 void merge(PDFObjects::Objects& objects, qint64 number, const PDFObjects::Location& location);
 
+// The reference to the catalogue a trailer names as its /Root; absent when it names none.
+std::optional<PDFObjects::Value> catalogueNamed(PDFObjects::Objects& objects, const PDFObjects::Value& trailer);
+
 // A number written directly in a dictionary, as the library reads the cross-reference's numbers
 // and a stream's length while it finds objects; absent when none is.
 std::optional<qint64> directNumber(

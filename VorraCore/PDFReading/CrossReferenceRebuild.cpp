@@ -270,10 +270,8 @@ void rebuild(Objects& objects)
     objects.fileStreams().find();
     PackedObjects(objects).unpackAll();
     for (auto trailer = trailers.crbegin(); trailer != trailers.crend(); ++trailer) {
-        const std::optional<QByteArrayView> root = objects.written(*trailer, "Root");
-        const Value value = root ? PDFObjects::valueOf(*root) : Value();
-        if (root && value.kind == Value::Kind::reference) {
-            objects.setCatalogue(value);
+        if (std::optional<Value> root = CrossReference::catalogueNamed(objects, *trailer)) {
+            objects.setCatalogue(std::move(root));
             return;
         }
     }
