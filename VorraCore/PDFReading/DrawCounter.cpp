@@ -67,7 +67,12 @@ std::optional<QByteArray> DrawCounter::nameGivenAtEnd() const
 {
     if (m_given != Given::word || m_last->tooLong)
         return std::nullopt;
-    return m_last->name ? PDFCharacters::decodedName(m_last->written()) : m_last->written().toByteArray();
+    return m_last->said();
+}
+
+QByteArray DrawCounter::Word::said() const
+{
+    return name ? PDFCharacters::decodedName(written()) : written().toByteArray();
 }
 
 void DrawCounter::Word::add(char c)
@@ -377,10 +382,7 @@ void DrawCounter::listElement(ValueKind kind, bool itself)
     if (m_value.first.size() >= 4)
         return;
     const bool text = itself && kind != ValueKind::other && !m_token->tooLong;
-    m_value.first.append({ itself && !text ? ValueKind::other : kind,
-        !text                         ? QByteArray()
-            : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
-                                      : m_token->written().toByteArray() });
+    m_value.first.append({ itself && !text ? ValueKind::other : kind, text ? m_token->said() : QByteArray() });
 }
 
 void DrawCounter::instructionPart(Token token, ValueKind kind)
@@ -428,12 +430,7 @@ void DrawCounter::pictureKey(Token token, ValueKind kind)
         return;
     }
     const bool text = kind != ValueKind::other && token != Token::delimiter && !m_token->tooLong;
-    m_inline.note(m_key,
-        { text ? kind : ValueKind::other,
-            !text                         ? QByteArray()
-                : kind == ValueKind::name ? PDFCharacters::decodedName(m_token->written())
-                                          : m_token->written().toByteArray(),
-            {}, 0 });
+    m_inline.note(m_key, { text ? kind : ValueKind::other, text ? m_token->said() : QByteArray(), {}, 0 });
 }
 
 void DrawCounter::beginData()
@@ -492,8 +489,7 @@ void DrawCounter::count(Kind kind)
         ++m_unnamed[size_t(kind)];
         return;
     }
-    const QByteArray name
-        = m_last->name ? PDFCharacters::decodedName(m_last->written()) : m_last->written().toByteArray();
+    const QByteArray name = m_last->said();
     if (const auto known = byName.find(name); known != byName.end())
         ++*known;
     else if (m_byName[0].size() + m_byName[1].size() < m_mostNames)

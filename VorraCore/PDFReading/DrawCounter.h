@@ -77,6 +77,8 @@ private:
         void add(char c);
         void clear();
         QByteArrayView written() const { return QByteArrayView(chars.data(), size); }
+        // What it says: a name with its escapes undone, a word or a string as written.
+        QByteArray said() const;
     };
     // What the bytes are read as: between words, inside one of the parts of the instructions, or
     // inside a picture's data (its bytes counted, up to its «>», up to its first byte that is no
