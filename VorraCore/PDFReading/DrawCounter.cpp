@@ -285,17 +285,21 @@ void DrawCounter::token(Token token)
                                                  : Beginning::otherOperator;
     }
     // What the operator to come is given, wherever it stands: an operator's word inside a list or a
-    // dictionary counts as well.
+    // dictionary counts as well. And what part of the instructions the token is, for where it stands
+    // among the dictionaries and lists being read.
     ValueKind kind = ValueKind::other;
     bool keyword = false;
+    ValueNesting::Part part = ValueNesting::Part::delimiter;
     switch (token) {
     case Token::name:
         operand(Given::word);
         kind = ValueKind::name;
+        part = ValueNesting::Part::name;
         break;
     case Token::string:
         operand(Given::word);
         kind = ValueKind::string;
+        part = ValueNesting::Part::value;
         break;
     case Token::word: {
         const QByteArrayView word = m_token->written();
@@ -303,6 +307,7 @@ void DrawCounter::token(Token token)
         if (number || m_token->tooLong || is(word, "true") || is(word, "false") || is(word, "null")) {
             operand(Given::word);
             kind = number && !m_token->tooLong ? ValueKind::number : ValueKind::other;
+            part = ValueNesting::Part::value;
             break;
         }
         // An operator: it draws what it was given last, and ends what it was given; between a
@@ -314,47 +319,31 @@ void DrawCounter::token(Token token)
             count(Kind::pattern);
         m_given = Given::nothing;
         keyword = true;
+        part = ValueNesting::Part::keyword;
         break;
     }
     case Token::dictionaryClose:
+        operand(Given::other);
+        part = ValueNesting::Part::dictionaryClose;
+        break;
     case Token::listClose:
+        operand(Given::other);
+        part = ValueNesting::Part::listClose;
+        break;
     case Token::delimiter:
         operand(Given::other);
         break;
     case Token::dictionaryOpen:
+        part = ValueNesting::Part::dictionaryOpen;
+        break;
     case Token::listOpen:
+        part = ValueNesting::Part::listOpen;
         break;
     }
 
     // Where it stands among the dictionaries and lists being read.
     if (token == Token::listOpen && !m_nesting.inside() && m_picture == Picture::value)
         m_value = { ValueKind::list, {}, {}, 0 };
-    ValueNesting::Part part = ValueNesting::Part::delimiter;
-    switch (token) {
-    case Token::word:
-        part = keyword ? ValueNesting::Part::keyword : ValueNesting::Part::value;
-        break;
-    case Token::string:
-        part = ValueNesting::Part::value;
-        break;
-    case Token::name:
-        part = ValueNesting::Part::name;
-        break;
-    case Token::dictionaryOpen:
-        part = ValueNesting::Part::dictionaryOpen;
-        break;
-    case Token::dictionaryClose:
-        part = ValueNesting::Part::dictionaryClose;
-        break;
-    case Token::listOpen:
-        part = ValueNesting::Part::listOpen;
-        break;
-    case Token::listClose:
-        part = ValueNesting::Part::listClose;
-        break;
-    case Token::delimiter:
-        break;
-    }
     const ValueNesting::Taken taken = m_nesting.take(part);
     const ValueKind read = taken.itself ? kind : taken.list ? ValueKind::list : ValueKind::other;
     if (taken.inOutermostList && m_picture == Picture::value)
