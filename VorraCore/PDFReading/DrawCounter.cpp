@@ -275,15 +275,6 @@ void DrawCounter::endWord()
 
 void DrawCounter::token(Token token)
 {
-    if (m_beginning == Beginning::nothing) {
-        const QByteArrayView word = m_token->written();
-        const bool operatorWord = token == Token::word && !isNumber(word) && !m_token->tooLong && !is(word, "true")
-            && !is(word, "false") && !is(word, "null");
-        m_beginning = !operatorWord              ? Beginning::given
-            : is(word, "Do")                     ? Beginning::form
-            : is(word, "scn") || is(word, "SCN") ? Beginning::pattern
-                                                 : Beginning::otherOperator;
-    }
     // What the operator to come is given, wherever it stands: an operator's word inside a list or a
     // dictionary counts as well. And what part of the instructions the token is, for where it stands
     // among the dictionaries and lists being read.
@@ -312,10 +303,14 @@ void DrawCounter::token(Token token)
         }
         // An operator: it draws what it was given last, and ends what it was given; between a
         // picture's data and its «EI», the library passes over every word.
+        const bool form = is(word, "Do");
+        const bool pattern = is(word, "scn") || is(word, "SCN");
+        if (m_beginning == Beginning::nothing)
+            m_beginning = form ? Beginning::form : pattern ? Beginning::pattern : Beginning::otherOperator;
         const bool draws = m_picture != Picture::toEnd;
-        if (draws && is(word, "Do"))
+        if (draws && form)
             count(Kind::form);
-        else if (draws && (is(word, "scn") || is(word, "SCN")))
+        else if (draws && pattern)
             count(Kind::pattern);
         m_given = Given::nothing;
         keyword = true;
@@ -340,6 +335,9 @@ void DrawCounter::token(Token token)
         part = ValueNesting::Part::listOpen;
         break;
     }
+    // Instructions that begin with anything but an operator begin with what it is given.
+    if (m_beginning == Beginning::nothing)
+        m_beginning = Beginning::given;
 
     // Where it stands among the dictionaries and lists being read.
     if (token == Token::listOpen && !m_nesting.inside() && m_picture == Picture::value)
